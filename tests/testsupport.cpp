@@ -1,0 +1,57 @@
+#include "testsupport.h"
+
+#include "app/registry.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace testing_support {
+
+void MessageRecorder::show(const QString &text)
+{
+    texts.append(text);
+    if (whileOpen)
+        whileOpen(text);
+}
+
+MessageRecorder &messages()
+{
+    static MessageRecorder recorder;
+    return recorder;
+}
+
+void processEvents(int milliseconds)
+{
+    QApplication::processEvents();
+    QTest::qWait(milliseconds);
+    QApplication::processEvents();
+}
+
+void useLocale(const QLocale &locale)
+{
+    QLocale::setDefault(locale);
+}
+
+void ProgramTest::SetUp()
+{
+    app::registry().reset();
+    messages().texts.clear();
+    messages().whileOpen = nullptr;
+    toolkit::MessageBox::replace(&messages());
+    useLocale(QLocale(QLocale::Italian, QLocale::Italy));
+}
+
+void ProgramTest::TearDown()
+{
+    app::registry().reset();
+    processEvents();
+    toolkit::MessageBox::replace(&messages());
+    useLocale(QLocale::c());
+}
+
+QColor pixelAt(const QImage &image, QPointF pixel)
+{
+    return image.pixelColor(static_cast<int>(pixel.x()), static_cast<int>(pixel.y()));
+}
+
+} // namespace testing_support

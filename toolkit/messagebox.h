@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace toolkit {
+
+// The program's message box: modal for the whole program, the title
+// "MORVELTA", the text, one OK button and no icon. It returns when the user
+// has closed it. Tests put a recorder in its place.
+class MessageBox {
+public:
+    virtual ~MessageBox() = default;
+    virtual void show(const QString &text) = 0;
+
+    // The box in use; the real one unless a test has replaced it.
+    static MessageBox &current();
+    // Puts another box in place (nullptr brings the real one back).
+    static void replace(MessageBox *box);
+
+protected:
+    MessageBox() = default;
+    MessageBox(const MessageBox &) = default;
+    MessageBox &operator=(const MessageBox &) = default;
+};
+
+inline const QString kProgramTitle = QStringLiteral("MORVELTA");
+
+// Shows a text in the current box.
+inline void message(const QString &text) { MessageBox::current().show(text); }
+
+} // namespace toolkit

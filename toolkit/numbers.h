@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// Reading and writing numbers in the user's regional format (the default
+// QLocale, which main() leaves at the system locale). This is the only place
+// where the program turns texts into numbers or numbers into texts.
+
+namespace toolkit {
+
+// True exactly when the text converts to a finite double. An empty or blank
+// text does not; neither do "inf", "nan" nor numbers beyond the double range.
+bool isNumeric(const QString &text);
+
+// The number in the text; 0 when the text fails isNumeric.
+double toDouble(const QString &text);
+
+QString intToText(std::int16_t value);
+
+// At most 15 significant digits, trailing zeros dropped, no grouping:
+// 0.51 is "0,51" under Italian settings, 0.5700000000000001 is "0,57".
+QString doubleToText(double value);
+
+} // namespace toolkit

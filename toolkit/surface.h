@@ -1,0 +1,88 @@
+#pragma once
+
+#include "toolkit/usermapping.h"
+
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+#include <vector>
+
+namespace toolkit {
+
+// A window's drawing surface. It fills the client area, under the window's
+// controls, and draws in user coordinates: set a width, then a height; the
+// client area then spans 0..width across and 0..height down.
+//
+// What was drawn is kept twice: as items in user coordinates, each with the
+// user size in force when it was drawn, and as a backing image in device
+// pixels. Drawing adds to both; a change of the client size or of the pixel
+// ratio renders the image again from the items, so a window that is maximized
+// after its activation drew, or restored later, shows its whole drawing at the
+// new size. Painting only shows the exposed part of the image.
+class Surface : public QWidget {
+    Q_OBJECT
+public:
+    explicit Surface(QWidget *parent = nullptr);
+
+    void setUserWidth(float width);
+    void setUserHeight(float height);
+    float userWidth() const { return m_userWidth; }
+    float userHeight() const { return m_userHeight; }
+
+    void setPenWidth(int pixels);
+    int penWidth() const { return m_penWidth; }
+
+    // A square dot as wide as the pen, centred on (x, y).
+    void point(float x, float y, int paletteIndex);
+    // A line at the pen width in the foreground colour.
+    void line(float x1, float y1, float x2, float y2);
+    // Everything back to the background colour, the kept items too.
+    void clear();
+
+    // The backing image, in device pixels.
+    const QImage &image() const { return m_image; }
+    std::size_t itemCount() const { return m_items.size(); }
+    // The device pixels of a user point under the current user size.
+    QPointF toPixels(float x, float y) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Item {
+        enum class Kind : unsigned char { Dot, Line };
+        Kind kind;
+        unsigned char pen;
+        QRgb colour;
+        float userWidth;
+        float userHeight;
+        float x1;
+        float y1;
+        float x2;
+        float y2;
+    };
+
+    static bool drawable(const Item &item);
+    void add(const Item &item);
+    // Draws one item into the image and returns the device rectangle it touched.
+    QRect render(const Item &item);
+    void renderAll();
+    bool imageMatchesWidget() const;
+    void scheduleUpdate(Item::Kind kind, const QRect &pixels);
+    void flushUpdate();
+
+    float m_userWidth = 0;
+    float m_userHeight = 0;
+    int m_penWidth = 1;
+    std::vector<Item> m_items;
+    QImage m_image;
+    // Device rectangles drawn since the last update: the dots merge into one,
+    // each line keeps its own (axes span the whole surface but are thin).
+    QRect m_dirtyDots;
+    std::vector<QRect> m_dirtyLines;
+    bool m_updatePending = false;
+};
+
+} // namespace toolkit

@@ -1,0 +1,139 @@
+#include "toolkit/window.h"
+
+#include "toolkit/button.h"
+#include "toolkit/surface.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace toolkit {
+
+int twipsToPixels(int twips)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = screen != nullptr ? screen->logicalDotsPerInchX() : 96.0;
+    return static_cast<int>(std::lround(twips * dpi / 1440.0));
+}
+
+QRect twipsToPixels(const Twips &t)
+{
+    return {twipsToPixels(t.left), twipsToPixels(t.top), twipsToPixels(t.width), twipsToPixels(t.height)};
+}
+
+Window::Window(const QString &caption, QSize clientTwips, Opening opening) : m_opening(opening)
+{
+    setWindowTitle(caption);
+    resize(twipsToPixels(clientTwips.width()), twipsToPixels(clientTwips.height()));
+}
+
+Window::~Window() = default;
+
+void Window::showRequest()
+{
+    if (m_opening == Opening::Maximized)
+        showMaximized();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+Surface &Window::surface()
+{
+    if (m_surface == nullptr) {
+        m_surface = new Surface(this);
+        m_surface->setGeometry(rect());
+        m_surface->lower();
+        m_surface->show();
+    }
+    return *m_surface;
+}
+
+bool Window::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        emit activatedByToolkit();
+    else if (event->type() == QEvent::Hide)
+        emit hiddenByToolkit();
+    return handled;
+}
+
+void Window::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_surface != nullptr)
+        m_surface->setGeometry(rect());
+}
+
+Button *Window::addButton(const QString &caption, const Twips &place, QWidget *parent)
+{
+    auto *button = new Button(caption, parent != nullptr ? parent : this);
+    button->setGeometry(twipsToPixels(place));
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+QLineEdit *Window::addTextBox(const QString &text, const Twips &place, QWidget *parent)
+{
+    auto *box = new QLineEdit(text, parent != nullptr ? parent : this);
+    box->setGeometry(twipsToPixels(place));
+    return box;
+}
+
+QLabel *Window::addLabel(const QString &caption, const Twips &place, QWidget *parent)
+{
+    auto *label = new QLabel(caption, parent != nullptr ? parent : this);
+    label->setGeometry(twipsToPixels(place));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+QGroupBox *Window::addFrame(const QString &caption, const Twips &place)
+{
+    auto *frame = new QGroupBox(caption, this);
+    frame->setGeometry(twipsToPixels(place));
+    return frame;
+}
+
+QScrollBar *Window::addHScroll(int minimum, int maximum, int value, const Twips &place)
+{
+    auto *bar = new QScrollBar(Qt::Horizontal, this);
+    bar->setGeometry(twipsToPixels(place));
+    bar->setRange(minimum, maximum);
+    bar->setValue(value);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    // A dragged thumb counts once, at its release.
+    bar->setTracking(false);
+    // Take the keyboard focus, and let Right move the thumb to the right.
+    bar->setFocusPolicy(Qt::StrongFocus);
+    bar->setInvertedControls(false);
+    return bar;
+}
+
+void setBackColor(QLineEdit &box, const QColor &colour)
+{
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::Base, colour);
+    box.setPalette(palette);
+}
+
+QFont designedFont(const QString &family, double points, QFont::Weight weight, QFont::StyleHint fallback)
+{
+    QFont font(family);
+    font.setStyleHint(fallback);
+    font.setPointSizeF(points);
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace toolkit
