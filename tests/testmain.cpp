@@ -26,12 +26,21 @@ void chooseOffscreenPlatform()
     setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
 }
 
+// The offscreen platform warns of what it cannot do; nothing to act on.
+void quieterMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    qt_message_output(type, context, text);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     ::testing::InitGoogleTest(&argc, argv);
     chooseOffscreenPlatform();
+    qInstallMessageHandler(quieterMessages);
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     toolkit::MessageBox::replace(&testing_support::messages());

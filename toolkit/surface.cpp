@@ -22,6 +22,18 @@ bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 // painter never sees coordinates far beyond the image.
 std::optional<QLineF> clipped(QPointF p, QPointF q, const QRectF &box)
 {
+    // Lines along an axis are clamped directly: a parametric cut would lose
+    // the few pixels of a very long line to rounding.
+    if (p.y() == q.y() || p.x() == q.x()) {
+        const QRectF span = QRectF(p, q).normalized();
+        if (span.left() > box.right() || span.right() < box.left() || span.top() > box.bottom()
+            || span.bottom() < box.top())
+            return std::nullopt;
+        const auto clamp = [&box](QPointF a) {
+            return QPointF(std::clamp(a.x(), box.left(), box.right()), std::clamp(a.y(), box.top(), box.bottom()));
+        };
+        return QLineF(clamp(p), clamp(q));
+    }
     double t0 = 0;
     double t1 = 1;
     const double dx = q.x() - p.x();
@@ -146,6 +158,13 @@ QRect Surface::render(const Item &item)
     painter.drawLine(*visible);
     return QRectF(visible->p1(), visible->p2()).normalized().toAlignedRect().adjusted(-pen, -pen, pen, pen)
            & m_image.rect();
+}
+
+const QImage &Surface::image()
+{
+    if (!imageMatchesWidget())
+        renderAll();
+    return m_image;
 }
 
 bool Surface::imageMatchesWidget() const

@@ -40,8 +40,8 @@ public:
     // Everything back to the background colour, the kept items too.
     void clear();
 
-    // The backing image, in device pixels.
-    const QImage &image() const { return m_image; }
+    // The backing image, in device pixels, at the surface's present size.
+    const QImage &image();
     std::size_t itemCount() const { return m_items.size(); }
     // The device pixels of a user point under the current user size.
     QPointF toPixels(float x, float y) const;

@@ -1,0 +1,192 @@
+#include "toolkit/surface.h"
+
+#include "testsupport.h"
+#include "toolkit/palette.h"
+#include "toolkit/usermapping.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using testing_support::pixelAt;
+using testing_support::processEvents;
+
+struct MappingCase {
+    float userWidth;
+    float userHeight;
+    QPointF user;
+    QPointF pixels;
+};
+
+TEST(UserMapping, UserCoordinatesSpanTheWholeImage)
+{
+    const MappingCase cases[] = {
+        {500, 275, {0, 0}, {0, 0}},
+        {500, 275, {500, 275}, {1000, 550}},
+        {500, 275, {260, 137.5}, {520, 275}},
+        {146367.359375F, 74647.3515625F, {146367.359375, 74647.3515625}, {1000, 550}},
+        {-100, 50, {-50, 25}, {500, 275}},
+    };
+    for (const MappingCase &c : cases) {
+        const toolkit::UserMapping mapping(c.userWidth, c.userHeight, QSize(1000, 550));
+        const QPointF p = mapping.toPixels(c.user.x(), c.user.y());
+        EXPECT_NEAR(p.x(), c.pixels.x(), 1e-9);
+        EXPECT_NEAR(p.y(), c.pixels.y(), 1e-9);
+        const QPointF back = mapping.toUser(p);
+        EXPECT_NEAR(back.x(), c.user.x(), 1e-6);
+        EXPECT_NEAR(back.y(), c.user.y(), 1e-6);
+    }
+}
+
+class SurfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        surface.resize(500, 300);
+        surface.setUserWidth(500);
+        surface.setUserHeight(300);
+    }
+
+    QColor background() const { return surface.palette().color(surface.backgroundRole()); }
+
+    toolkit::Surface surface;
+};
+
+TEST_F(SurfaceTest, UserSizeReadsBackAsSet)
+{
+    surface.setUserWidth(146367.359375F);
+    surface.setUserHeight(74647.3515625F);
+    EXPECT_EQ(surface.userWidth(), 146367.359375F);
+    EXPECT_EQ(surface.userHeight(), 74647.3515625F);
+}
+
+TEST_F(SurfaceTest, DotIsACrispSquareAsWideAsThePenCentredOnThePoint)
+{
+    surface.setPenWidth(3);
+    surface.point(100.5F, 50.5F, 4);
+    const QImage &image = surface.image();
+    const QColor red = toolkit::paletteColor(4);
+    for (int y = 48; y <= 52; ++y) {
+        for (int x = 98; x <= 102; ++x) {
+            const bool inside = x >= 99 && x <= 101 && y >= 49 && y <= 51;
+            EXPECT_EQ(image.pixelColor(x, y), inside ? red : background()) << x << "," << y;
+        }
+    }
+
+    surface.setPenWidth(1);
+    surface.point(10.2F, 20.9F, 1);
+    EXPECT_EQ(image.pixelColor(10, 20), toolkit::paletteColor(1));
+    EXPECT_EQ(image.pixelColor(11, 20), background());
+    EXPECT_EQ(image.pixelColor(10, 21), background());
+}
+
+TEST_F(SurfaceTest, DotsMatchPlainPaintingPixelForPixel)
+{
+    // The dot writes pixels directly; it must look exactly like a painted square.
+    QImage expected(surface.image().size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(background());
+    QPainter painter(&expected);
+    int i = 0;
+    for (int pen : {1, 2, 3, 4}) {
+        surface.setPenWidth(pen);
+        for (float x = -3.0F; x < 505.0F; x += 37.3F, ++i) {
+            const float y = std::fmod(x * 7.1F + 3.3F, 310.0F) - 5.0F;
+            const int colour = i % toolkit::kPaletteSize;
+            surface.point(x, y, colour);
+            const int left = static_cast<int>(std::floor(x - (pen - 1) / 2.0));
+            const int top = static_cast<int>(std::floor(y - (pen - 1) / 2.0));
+            painter.fillRect(QRect(left, top, pen, pen), toolkit::paletteColor(colour));
+        }
+    }
+    painter.end();
+    EXPECT_EQ(surface.image(), expected);
+}
+
+TEST_F(SurfaceTest, LinesTakeTheForegroundColourAtThePenWidth)
+{
+    surface.setPenWidth(2);
+    surface.line(260, 0, 260, 300);
+    surface.line(0, 150, 500, 150);
+    const QImage &image = surface.image();
+    const QColor ink = surface.palette().color(QPalette::WindowText);
+    EXPECT_EQ(image.pixelColor(259, 10), ink);
+    EXPECT_EQ(image.pixelColor(260, 10), ink);
+    EXPECT_EQ(image.pixelColor(262, 10), background());
+    EXPECT_EQ(image.pixelColor(257, 10), background());
+    EXPECT_EQ(image.pixelColor(5, 150), ink);
+    EXPECT_EQ(image.pixelColor(495, 149), ink);
+    EXPECT_EQ(image.pixelColor(5, 147), background());
+}
+
+TEST_F(SurfaceTest, NonFiniteOrDegeneratePlacesAreNeverDrawn)
+{
+    const QImage before = surface.image().copy();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    surface.setPenWidth(3);
+    surface.point(nan, 10, 4);
+    surface.point(10, inf, 4);
+    surface.line(0, 0, inf, 10);
+    surface.line(nan, 0, 10, 10);
+    surface.point(3e38F, -3e38F, 4);
+    surface.line(-3e38F, 10, 3e38F, 10);
+    surface.setUserWidth(0);
+    surface.point(10, 10, 4);
+    EXPECT_EQ(surface.itemCount(), 2U); // only the finite far-away ones are kept
+    surface.resize(800, 600);
+    QImage after = surface.image();
+    // The far line still crosses the surface at y = 10 (scaled to 20).
+    EXPECT_EQ(after.pixelColor(400, 20), surface.palette().color(QPalette::WindowText));
+    after = after.copy(0, 0, 500, 15);
+    EXPECT_EQ(after, QImage(before.copy(0, 0, 500, 15)));
+}
+
+TEST_F(SurfaceTest, ResizeRendersTheWholeDrawingAtTheNewSize)
+{
+    surface.setPenWidth(3);
+    surface.point(400, 200, 12);
+    surface.setPenWidth(1);
+    surface.line(0, 100, 500, 100);
+
+    // A new user size affects later drawing only.
+    surface.setUserWidth(1000);
+    surface.setUserHeight(600);
+    surface.point(100, 100, 9);
+
+    surface.resize(1000, 600);
+    const QImage &image = surface.image();
+    EXPECT_EQ(image.size(), QSize(1000, 600));
+    EXPECT_EQ(image.pixelColor(800, 400), toolkit::paletteColor(12));
+    EXPECT_EQ(image.pixelColor(798, 400), background()); // the dot stays 3 pixels wide
+    EXPECT_EQ(image.pixelColor(999, 200), surface.palette().color(QPalette::WindowText));
+    EXPECT_EQ(image.pixelColor(100, 100), toolkit::paletteColor(9));
+}
+
+TEST_F(SurfaceTest, ClearEmptiesTheImageAndTheKeptDrawing)
+{
+    surface.setPenWidth(3);
+    surface.point(100, 100, 4);
+    surface.clear();
+    EXPECT_EQ(surface.itemCount(), 0U);
+    EXPECT_EQ(surface.image().pixelColor(100, 100), background());
+    surface.resize(600, 400);
+    EXPECT_EQ(surface.image().pixelColor(120, 133), background());
+}
+
+TEST_F(SurfaceTest, PaintingShowsTheBackingImageAfterBeingCovered)
+{
+    surface.show();
+    processEvents();
+    surface.setPenWidth(3);
+    surface.point(250, 150, 4);
+    processEvents();
+    surface.repaint();
+    const QImage shown = surface.grab().toImage();
+    EXPECT_EQ(pixelAt(shown, {250, 150}), toolkit::paletteColor(4));
+    EXPECT_EQ(pixelAt(shown, {20, 20}), background());
+}
+
+} // namespace
