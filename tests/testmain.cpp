@@ -1,5 +1,5 @@
 // The main of every widget test: the offscreen platform with one 1920 × 1080
-// screen at 96 dpi unless the environment names another platform, and the
+// screen at 96 dpi unless the environment names another platform than offscreen, and the
 // message recorder in place of the real box.
 
 #include "app/registry.h"
@@ -12,12 +12,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
 
 namespace {
 
 void chooseOffscreenPlatform()
 {
-    if (std::getenv("QT_QPA_PLATFORM") != nullptr)
+    const char *chosen = std::getenv("QT_QPA_PLATFORM");
+    if (chosen != nullptr && std::string_view(chosen) != "offscreen")
         return;
     const auto config = std::filesystem::temp_directory_path() / "morvelta-offscreen-1920x1080.json";
     std::ofstream(config) << R"({"screens":[{"name":"s","x":0,"y":0,"width":1920,"height":1080,)"
@@ -34,12 +39,24 @@ void quieterMessages(QtMsgType type, const QMessageLogContext &context, const QS
     qt_message_output(type, context, text);
 }
 
+// Qt wants a private runtime folder; a CI machine has none set.
+void chooseRuntimeFolder()
+{
+    if (std::getenv("XDG_RUNTIME_DIR") != nullptr)
+        return;
+    const auto folder = std::filesystem::temp_directory_path() / ("morvelta-runtime-" + std::to_string(getuid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     ::testing::InitGoogleTest(&argc, argv);
     chooseOffscreenPlatform();
+    chooseRuntimeFolder();
     qInstallMessageHandler(quieterMessages);
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -17,6 +17,11 @@ struct TextCase {
     double cValue;
 };
 
+void PrintTo(const TextCase &c, std::ostream *out)
+{
+    *out << '"' << c.text << '"';
+}
+
 class NumbersTest : public ::testing::TestWithParam<TextCase> {
 protected:
     void TearDown() override { testing_support::useLocale(QLocale::c()); }
@@ -57,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, NumbersTest,
                                            TextCase{"nan", false, 0, false, 0},
                                            TextCase{"-inf", false, 0, false, 0},
                                            TextCase{"1e400", false, 0, false, 0},
-                                           TextCase{"0x10", false, 0, false, 0}));
+                                           TextCase{"0x10", false, 0, false, 0}),
+                         [](const ::testing::TestParamInfo<TextCase> &param) {
+                             return "text" + std::to_string(param.index);
+                         });
 
 TEST(NumbersWriting, DoublesShowFifteenDigitsWithoutTailOrGrouping)
 {
