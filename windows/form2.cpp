@@ -1,16 +1,123 @@
 #include "windows/form2.h"
 
-#include "plot/calibration.h"
+#include "app/registry.h"
+#include "plot/precision.h"
+#include "toolkit/button.h"
+#include "toolkit/messagebox.h"
+#include "toolkit/numbers.h"
+#include "toolkit/surface.h"
+#include "windows/form3.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 
 namespace windows {
 
+namespace {
+
+constexpr int kPenWidth = 1;
+
+} // namespace
+
 Form2::Form2() : Window(QStringLiteral("Form2"), QSize(9855, 6840), Opening::Maximized)
 {
+    surface(); // under every control
+    Label1 = addLabel(QStringLiteral("Per calibrare l' impostazione corretta della risoluzione dello SCHERMO"),
+                      {360, 240, 9135, 495});
+    QPalette red = Label1->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    Label1->setPalette(red);
+    Label1->setFont(toolkit::designedFont(QStringLiteral("MS Sans Serif"), 13.5, QFont::Normal, QFont::SansSerif));
+    HScroll1 = addHScroll(1, 30, 1, {480, 1080, 5895, 255});
+    // The two buttons keep the system's button face: the standard style does
+    // not show the light orange and highlight colours they were designed with.
+    Command2 = addButton(
+        QStringLiteral("KLICCARE  sulla barra di scorrimento fino a che la figura  risulti una CIRCONFERENZA"),
+        {360, 1560, 6255, 735});
+    Text1 = addTextBox(QStringLiteral("Text1"), {360, 2880, 735, 375});
+    Command1 = addButton(QStringLiteral("OK - continua"), {3120, 2880, 1575, 615});
+    Command3 = addButton(QStringLiteral("ESCI"), {360, 4080, 1695, 615});
+
+    setTabOrder(HScroll1, Text1);
+    setTabOrder(Text1, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, HScroll1);
+    // The arrow keys move the bar as soon as the window opens.
+    HScroll1->setFocus();
+
+    // With tracking off, a dragged thumb changes the value once, at its release.
+    connect(HScroll1, &QScrollBar::valueChanged, this, &Form2::HScroll1_Change);
+    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form2::Command3_Click);
 }
 
 void Form2::Form_Activate()
 {
+    // The surface is not cleared and the bar stays where it is: 0.51 is a
+    // ratio that no position gives, so the window refuses to go on until the
+    // bar moves again.
+    values.P1 = plot::kP1;
     Incr = plot::kActivationRatio;
+    Text1->setText(toolkit::doubleToText(Incr));
+    COORDINATE();
+}
+
+void Form2::HScroll1_Change()
+{
+    const int v = HScroll1->value();
+    const double r = plot::ratioForPosition(v);
+    // Only a fall of the ratio clears the surface; otherwise the new figure is
+    // drawn over the old one.
+    if (Incr > r)
+        surface().clear();
+    Incr = r;
+    Text1->setText(toolkit::doubleToText(Incr));
+    COORDINATE();
+}
+
+void Form2::Command1_Click()
+{
+    if (plot::ratioAccepted(Incr))
+        app::registry().show(app::registry().form3());
+    else
+        toolkit::message(QStringLiteral("Impostare la risoluzione SCHERMO"));
+}
+
+void Form2::Command3_Click()
+{
+    app::registry().end();
+}
+
+void Form2::COORDINATE()
+{
+    // The width and height are read back from the surface, which holds them
+    // in single precision.
+    toolkit::Surface &s = surface();
+    s.setPenWidth(kPenWidth);
+    s.setUserWidth(plot::kCalibrationWidth);
+    s.setUserHeight(plot::userHeight(Incr, s.userWidth()));
+    values.CX = plot::calibrationCentreX(s.userWidth());
+    values.CY = plot::calibrationCentreY(s.userHeight());
+    s.line(values.CX, 0, values.CX, s.userHeight());
+    s.line(0, values.CY, s.userWidth(), values.CY);
+    TRACCIA();
+}
+
+void Form2::TRACCIA()
+{
+    plot::traceCircle(values, *this);
+}
+
+void Form2::setPenWidth(int pixels)
+{
+    surface().setPenWidth(pixels);
+}
+
+void Form2::point(float x, float y, int paletteIndex)
+{
+    surface().point(x, y, paletteIndex);
 }
 
 } // namespace windows

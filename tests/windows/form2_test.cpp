@@ -1,0 +1,352 @@
+// The calibration window, driven as the user drives it: keys on the focused
+// scroll bar, clicks on its arrows and track, a dragged thumb and clicks on
+// the buttons; the drawing is checked on the surface's pixels.
+
+#include "app/registry.h"
+#include "plot/calibration.h"
+#include "plot/precision.h"
+#include "testsupport.h"
+#include "toolkit/button.h"
+#include "toolkit/surface.h"
+#include "toolkit/window.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
+#include "windows/form4.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using testing_support::messages;
+using testing_support::pixelAt;
+using testing_support::processEvents;
+using windows::Form2;
+
+const QString kRefusal = QStringLiteral("Impostare la risoluzione SCHERMO");
+const QColor kRed = QColor::fromRgb(0x800000);
+// Two axes and the circle's points.
+constexpr std::size_t kItemsPerPass = plot::kCalibrationPoints + 2;
+
+Form2 &openForm2()
+{
+    Form2 &form = app::registry().form2();
+    app::registry().show(form);
+    processEvents();
+    return form;
+}
+
+// Where a point of the circle at the given angle lies on the surface's pixels,
+// under the user size that the last pass set.
+QPointF circlePixel(Form2 &form, double degrees)
+{
+    const double angle = static_cast<double>(form.values.P1) * degrees;
+    const float x = plot::toSingle(static_cast<double>(form.values.CX) + std::cos(angle) * plot::kCalibrationRadius);
+    const float y = plot::toSingle(static_cast<double>(form.values.CY) + std::sin(angle) * plot::kCalibrationRadius);
+    return form.surface().toPixels(x, y);
+}
+
+QColor pixelOf(Form2 &form, QPointF pixel) { return pixelAt(form.surface().image(), pixel); }
+
+QColor background(Form2 &form)
+{
+    const toolkit::Surface &s = form.surface();
+    return s.palette().color(s.backgroundRole());
+}
+
+QPoint centreOf(const QScrollBar &bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = bar.orientation();
+    if (bar.orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.upsideDown = bar.invertedAppearance();
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar).center();
+}
+
+void pressOk(Form2 &form)
+{
+    QTest::mouseClick(form.Command1, Qt::LeftButton);
+    processEvents();
+}
+
+class form2Window : public testing_support::ProgramTest {};
+
+TEST_F(form2Window, OpensMaximizedWithTheBarFocusedAndTheDesignedTabOrder)
+{
+    Form2 &form = app::registry().form2();
+    EXPECT_EQ(form.Text1->text(), QStringLiteral("Text1"));
+    EXPECT_EQ(form.Incr, 0.0);
+
+    app::registry().show(form);
+    processEvents();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Form2"));
+    EXPECT_TRUE(form.isMaximized());
+    EXPECT_EQ(form.normalGeometry().size(), QSize(toolkit::twipsToPixels(9855), toolkit::twipsToPixels(6840)));
+    EXPECT_EQ(app::registry().current(), &form);
+
+    const QWidget *const order[] = {form.HScroll1, form.Text1, form.Command1, form.Command2, form.Command3,
+                                    form.HScroll1};
+    for (const QWidget *expected : order) {
+        ASSERT_EQ(QApplication::focusWidget(), expected);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+}
+
+TEST_F(form2Window, FirstActivationSetsTheLowestRatioAndRefusesToGoOn)
+{
+    Form2 &form = openForm2();
+    EXPECT_EQ(form.Incr, 0.51);
+    EXPECT_EQ(form.Text1->text(), QStringLiteral("0,51"));
+    EXPECT_EQ(form.HScroll1->value(), 1);
+    EXPECT_EQ(form.values.P1, 0.01745329238474369F);
+    EXPECT_EQ(form.surface().itemCount(), kItemsPerPass);
+
+    // The instruction button only takes the focus.
+    QTest::mouseClick(form.Command2, Qt::LeftButton);
+    processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form.Command2);
+    EXPECT_EQ(form.Incr, 0.51);
+    EXPECT_EQ(form.surface().itemCount(), kItemsPerPass);
+    EXPECT_TRUE(messages().texts.isEmpty());
+
+    pressOk(form);
+    EXPECT_EQ(messages().texts, QStringList{kRefusal});
+    EXPECT_FALSE(app::registry().hasForm3());
+    EXPECT_EQ(form.Incr, 0.51);
+    EXPECT_EQ(form.surface().itemCount(), kItemsPerPass);
+}
+
+// One change of the bar, by the keyboard or the mouse, from a start position
+// reached with the Right arrow key.
+enum class Input { RightKey, LeftKey, EndKey, RightArrowClick, LeftArrowClick, TroughClick };
+
+struct BarCase {
+    const char *name;
+    int start;
+    Input input;
+    int position;
+    const char *shown;
+    bool cleared;
+    bool accepted;
+};
+
+// gtest names a case by its row.
+void PrintTo(const BarCase &c, std::ostream *out) { *out << c.name; }
+
+class form2BarChange : public testing_support::ProgramTest, public ::testing::WithParamInterface<BarCase> {};
+
+void give(Form2 &form, Input input)
+{
+    QScrollBar &bar = *form.HScroll1;
+    switch (input) {
+    case Input::RightKey:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        break;
+    case Input::LeftKey:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        break;
+    case Input::EndKey:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        break;
+    case Input::RightArrowClick:
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, centreOf(bar, QStyle::SC_ScrollBarAddLine));
+        break;
+    case Input::LeftArrowClick:
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, centreOf(bar, QStyle::SC_ScrollBarSubLine));
+        break;
+    case Input::TroughClick:
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, centreOf(bar, QStyle::SC_ScrollBarAddPage));
+        break;
+    }
+    processEvents();
+}
+
+TEST_P(form2BarChange, SetsTheRatioAndRedrawsClearingOnlyWhenItFalls)
+{
+    const BarCase &c = GetParam();
+    Form2 &form = openForm2();
+    ASSERT_EQ(QApplication::focusWidget(), form.HScroll1);
+    for (int position = 1; position < c.start; ++position)
+        give(form, Input::RightKey);
+    ASSERT_EQ(form.HScroll1->value(), c.start);
+
+    // A point of the figure now shown that lies on neither axis nor on the
+    // figure about to be drawn.
+    const QPointF earlier = circlePixel(form, 300);
+    ASSERT_EQ(pixelOf(form, earlier), kRed);
+    const std::size_t itemsBefore = form.surface().itemCount();
+
+    give(form, c.input);
+    EXPECT_EQ(form.HScroll1->value(), c.position);
+    EXPECT_EQ(form.Incr, plot::ratioForPosition(c.position));
+    EXPECT_EQ(form.Text1->text(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(form.surface().itemCount(), c.cleared ? kItemsPerPass : itemsBefore + kItemsPerPass);
+    EXPECT_EQ(pixelOf(form, earlier), c.cleared ? background(form) : kRed);
+    EXPECT_EQ(pixelOf(form, circlePixel(form, 300)), kRed);
+
+    pressOk(form);
+    if (c.accepted) {
+        EXPECT_TRUE(messages().texts.isEmpty());
+        ASSERT_TRUE(app::registry().hasForm3());
+        EXPECT_TRUE(app::registry().form3().isVisible());
+        EXPECT_EQ(app::registry().current(), &app::registry().form3());
+    } else {
+        EXPECT_EQ(messages().texts, QStringList{kRefusal});
+        EXPECT_FALSE(app::registry().hasForm3());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, form2BarChange,
+    ::testing::Values(BarCase{"RightKeyFrom1", 1, Input::RightKey, 2, "0,55", false, true},
+                      BarCase{"RightArrowClickFrom1", 1, Input::RightArrowClick, 2, "0,55", false, true},
+                      BarCase{"TroughClickFrom1", 1, Input::TroughClick, 2, "0,55", false, true},
+                      BarCase{"EndKeyFrom1", 1, Input::EndKey, 30, "1,11", false, true},
+                      BarCase{"LeftKeyFrom2", 2, Input::LeftKey, 1, "0,53", true, false},
+                      BarCase{"LeftArrowClickFrom3", 3, Input::LeftArrowClick, 2, "0,55", true, true}),
+    [](const ::testing::TestParamInfo<BarCase> &row) { return std::string(row.param.name); });
+
+struct ScaleCase {
+    const char *name;
+    bool toTheEnd;
+    float height;
+    float centreY;
+};
+
+void PrintTo(const ScaleCase &c, std::ostream *out) { *out << c.name; }
+
+class form2Scale : public testing_support::ProgramTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(form2Scale, DrawsAxesAndCircleWhereTheUserCoordinatesPutThem)
+{
+    const ScaleCase &c = GetParam();
+    Form2 &form = openForm2();
+    std::size_t itemsBefore = 0;
+    if (c.toTheEnd) {
+        itemsBefore = form.surface().itemCount();
+        give(form, Input::EndKey);
+    }
+    const toolkit::Surface &s = form.surface();
+    EXPECT_EQ(s.userWidth(), 146367.359375F);
+    EXPECT_EQ(s.userHeight(), c.height);
+    EXPECT_EQ(form.values.CX, 93183.6796875F);
+    EXPECT_EQ(form.values.CY, c.centreY);
+    EXPECT_EQ(s.itemCount(), itemsBefore + kItemsPerPass);
+
+    // The points come after the axes: the rightmost one lies on the
+    // horizontal axis and the top one on the vertical axis.
+    const float radius = static_cast<float>(plot::kCalibrationRadius);
+    const float cx = form.values.CX;
+    const float cy = form.values.CY;
+    EXPECT_EQ(pixelOf(form, s.toPixels(cx + radius, cy)), kRed);
+    EXPECT_EQ(pixelOf(form, s.toPixels(cx, cy - radius)), kRed);
+    EXPECT_EQ(pixelOf(form, s.toPixels(cx - radius, cy)), kRed);
+
+    const QColor foreground = s.palette().color(QPalette::WindowText);
+    EXPECT_EQ(pixelOf(form, s.toPixels(cx, c.height * 0.999F)), foreground);
+    EXPECT_EQ(pixelOf(form, s.toPixels(s.userWidth() * 0.001F, cy)), foreground);
+    // Inside the circle, off the axes, nothing is drawn.
+    EXPECT_EQ(pixelOf(form, s.toPixels(cx + radius / 2, cy + radius / 2)), background(form));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, form2Scale,
+                         ::testing::Values(ScaleCase{"Activation", false, 74647.3515625F, 37323.67578125F},
+                                           ScaleCase{"Position30", true, 162467.765625F, 81233.8828125F}),
+                         [](const ::testing::TestParamInfo<ScaleCase> &row) { return std::string(row.param.name); });
+
+TEST_F(form2Window, DraggedThumbRedrawsOnceAtTheRelease)
+{
+    Form2 &form = openForm2();
+    QScrollBar &bar = *form.HScroll1;
+    const std::size_t itemsBefore = form.surface().itemCount();
+    QSignalSpy changes(&bar, &QScrollBar::valueChanged);
+
+    const QPoint thumb = centreOf(bar, QStyle::SC_ScrollBarSlider);
+    QTest::mousePress(&bar, Qt::LeftButton, {}, thumb);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(&bar, thumb + QPoint(step * bar.width() / 4, 0));
+    processEvents();
+    EXPECT_EQ(form.Incr, 0.51);
+    EXPECT_EQ(form.surface().itemCount(), itemsBefore);
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, thumb + QPoint(bar.width(), 0));
+    processEvents();
+
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(bar.value(), 30);
+    EXPECT_EQ(form.Text1->text(), QStringLiteral("1,11"));
+    EXPECT_EQ(form.surface().itemCount(), itemsBefore + kItemsPerPass);
+}
+
+TEST_F(form2Window, ReturningSetsTheRatioBackAndLeavesTheBarWhereItWas)
+{
+    Form2 &form = openForm2();
+    for (int press = 0; press < 3; ++press)
+        give(form, Input::RightKey);
+    ASSERT_EQ(form.Incr, plot::ratioForPosition(4));
+    pressOk(form);
+    ASSERT_EQ(app::registry().current(), &app::registry().form3());
+    const std::size_t itemsBefore = form.surface().itemCount();
+
+    app::registry().show(form);
+    processEvents();
+    EXPECT_EQ(app::registry().current(), &form);
+    EXPECT_EQ(form.Incr, 0.51);
+    EXPECT_EQ(form.Text1->text(), QStringLiteral("0,51"));
+    EXPECT_EQ(form.HScroll1->value(), 4);
+    // Drawn over what the surface showed.
+    EXPECT_EQ(form.surface().itemCount(), itemsBefore + kItemsPerPass);
+
+    pressOk(form);
+    EXPECT_EQ(messages().texts, QStringList{kRefusal});
+}
+
+TEST_F(form2Window, PlotWindowScalesByTheRatioLastSet)
+{
+    Form2 &form = openForm2();
+    for (int press = 0; press < 5; ++press)
+        give(form, Input::RightKey);
+    pressOk(form);
+    windows::Form4 &plot = app::registry().form4();
+    app::registry().show(plot);
+    processEvents();
+    ASSERT_EQ(app::registry().current(), &plot);
+    EXPECT_EQ(plot.surface().userHeight(), plot::userHeight(plot::ratioForPosition(6), 500));
+
+    app::registry().show(form);
+    processEvents();
+    app::registry().show(plot);
+    processEvents();
+    ASSERT_EQ(app::registry().current(), &plot);
+    EXPECT_EQ(plot.surface().userHeight(), plot::userHeight(0.51, 500));
+}
+
+TEST_F(form2Window, EsciEndsTheProgram)
+{
+    Form2 &form = openForm2();
+    QTest::mouseClick(form.Command3, Qt::LeftButton);
+    processEvents();
+    EXPECT_TRUE(app::registry().endRequested());
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace
