@@ -19,16 +19,20 @@
 
 namespace {
 
-void chooseOffscreenPlatform()
+// Returns the screen description to remove once the platform has read it.
+std::filesystem::path chooseOffscreenPlatform()
 {
     const char *chosen = std::getenv("QT_QPA_PLATFORM");
     if (chosen != nullptr && std::string_view(chosen) != "offscreen")
-        return;
-    const auto config = std::filesystem::temp_directory_path() / "morvelta-offscreen-1920x1080.json";
+        return {};
+    // One file per process: tests run in parallel.
+    const auto config = std::filesystem::temp_directory_path()
+                        / ("morvelta-offscreen-" + std::to_string(getpid()) + ".json");
     std::ofstream(config) << R"({"screens":[{"name":"s","x":0,"y":0,"width":1920,"height":1080,)"
                              R"("logicalDpi":96}],"windowFrameMargins":false})";
     const std::string platform = "offscreen:configfile=" + config.string();
     setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    return config;
 }
 
 // The offscreen platform warns of what it cannot do; nothing to act on.
@@ -55,10 +59,12 @@ void chooseRuntimeFolder()
 int main(int argc, char *argv[])
 {
     ::testing::InitGoogleTest(&argc, argv);
-    chooseOffscreenPlatform();
+    const std::filesystem::path screen = chooseOffscreenPlatform();
     chooseRuntimeFolder();
     qInstallMessageHandler(quieterMessages);
     QApplication application(argc, argv);
+    if (!screen.empty())
+        std::filesystem::remove(screen);
     QApplication::setQuitOnLastWindowClosed(false);
     toolkit::MessageBox::replace(&testing_support::messages());
     const int status = RUN_ALL_TESTS();
