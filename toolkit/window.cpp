@@ -11,9 +11,42 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace toolkit {
+
+namespace {
+
+// A label keeps its designed place and width; when its caption wraps to more
+// lines than the designed height holds (a wider face than designed), it grows
+// downward so that the whole caption stays readable.
+class FittingLabel final : public QLabel {
+public:
+    FittingLabel(const QString &caption, QWidget *parent, const QRect &designed)
+        : QLabel(caption, parent), m_designedHeight(designed.height())
+    {
+        setGeometry(designed);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setWordWrap(true);
+        fit();
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            fit();
+    }
+
+private:
+    void fit() { resize(width(), std::max(m_designedHeight, heightForWidth(width()))); }
+
+    int m_designedHeight;
+};
+
+} // namespace
 
 int twipsToPixels(int twips)
 {
@@ -90,11 +123,7 @@ QLineEdit *Window::addTextBox(const QString &text, const Twips &place, QWidget *
 
 QLabel *Window::addLabel(const QString &caption, const Twips &place, QWidget *parent)
 {
-    auto *label = new QLabel(caption, parent != nullptr ? parent : this);
-    label->setGeometry(twipsToPixels(place));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
-    return label;
+    return new FittingLabel(caption, parent != nullptr ? parent : this, twipsToPixels(place));
 }
 
 QGroupBox *Window::addFrame(const QString &caption, const Twips &place)
@@ -129,7 +158,15 @@ void setBackColor(QLineEdit &box, const QColor &colour)
 
 QFont designedFont(const QString &family, double points, QFont::Weight weight, QFont::StyleHint fallback)
 {
+    // Where the designed face is missing, faces of the same widths come first,
+    // then whatever the platform offers for the kind.
+    QStringList families{family};
+    if (fallback == QFont::SansSerif)
+        families << QStringLiteral("Liberation Sans") << QStringLiteral("Arial");
+    else if (fallback == QFont::Monospace || fallback == QFont::TypeWriter)
+        families << QStringLiteral("Liberation Mono") << QStringLiteral("Courier New");
     QFont font(family);
+    font.setFamilies(families);
     font.setStyleHint(fallback);
     font.setPointSizeF(points);
     font.setWeight(weight);
