@@ -1,0 +1,117 @@
+// The redraw benchmarks: each drawing beside the least work that draws the
+// same pixels, measured in the same run, and a summary of their ratios.
+// Runs on the offscreen platform with one 1920 × 1080 screen unless the
+// environment names another platform.
+
+#include "app/registry.h"
+#include "bench/redraw.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace {
+
+void chooseOffscreenPlatform()
+{
+    if (std::getenv("QT_QPA_PLATFORM") != nullptr)
+        return;
+    const auto config = std::filesystem::temp_directory_path() / "morvelta-bench-1920x1080.json";
+    std::ofstream(config) << R"({"screens":[{"name":"s","x":0,"y":0,"width":1920,"height":1080,)"
+                             R"("logicalDpi":96}],"windowFrameMargins":false})";
+    const std::string platform = "offscreen:configfile=" + config.string();
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+}
+
+void quieterMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    qt_message_output(type, context, text);
+}
+
+// The console report, keeping each benchmark's CPU time per iteration, one
+// value per repetition, for the summary.
+class SummaryReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                ++m_errors;
+            else if (run.run_type == Run::RT_Iteration)
+                m_times[run.run_name.str()].push_back(run.GetAdjustedCPUTime()
+                                                      / benchmark::GetTimeUnitMultiplier(run.time_unit));
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The median over the repetitions, in seconds; 0 when the benchmark did not run.
+    double median(const std::string &name) const
+    {
+        const auto found = m_times.find(name);
+        if (found == m_times.end() || found->second.empty())
+            return 0;
+        std::vector<double> times = found->second;
+        std::sort(times.begin(), times.end());
+        const std::size_t n = times.size();
+        return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    }
+
+    int errors() const { return m_errors; }
+
+private:
+    int m_errors = 0;
+    std::map<std::string, std::vector<double>> m_times;
+};
+
+// Returns false when a goal is missed.
+bool printSummary(const SummaryReporter &reporter, const std::vector<bench::Comparison> &comparisons)
+{
+    bool allMet = true;
+    std::printf("\n%-46s %12s %12s %8s %8s\n", "figure (median CPU time)", "time", "floor", "ratio", "goal");
+    for (const bench::Comparison &c : comparisons) {
+        const double measured = reporter.median(c.measured);
+        const double floor = reporter.median(c.floor);
+        if (measured == 0 || floor == 0)
+            continue;
+        const double ratio = measured / floor;
+        std::printf("%-46s %9.1f us %9.1f us %8.2f", c.label.c_str(), measured * 1e6, floor * 1e6, ratio);
+        if (c.goal > 0) {
+            const bool met = ratio <= c.goal;
+            allMet = allMet && met;
+            std::printf("   <= %-4.1f %s", c.goal, met ? "met" : "MISSED");
+        }
+        std::printf("\n");
+    }
+    return allMet;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    chooseOffscreenPlatform();
+    qInstallMessageHandler(quieterMessages);
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const std::vector<bench::Comparison> comparisons = bench::registerRedrawBenchmarks();
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printSummary(reporter, comparisons);
+    benchmark::Shutdown();
+    app::registry().reset();
+    // Timings never fail the run; a benchmark that could not run does.
+    return reporter.errors() == 0 ? 0 : 1;
+}
