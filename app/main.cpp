@@ -1,3 +1,4 @@
+#include "app/identity.h"
 #include "app/registry.h"
 #include "windows/form1.h"
 
@@ -6,6 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    app::identifyToDesktop();
     // Numbers follow the user's regional settings: QLocale() is the system locale.
     app::Registry &registry = app::registry();
     registry.show(registry.form1());

@@ -8,6 +8,8 @@ packages=(
     qt6-base-dev qt6-base-private-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core
+    # The desktop entry and metadata checks, and the Debian package.
+    desktop-file-utils appstream dpkg-dev
 )
 if [ "${MORVELTA_DESKTOP_TESTS:-1}" = 1 ]; then
     # The tests that drive the real program in an X server.
