@@ -40,17 +40,9 @@ public:
     // Everything back to the background colour, the kept items too.
     void clear();
 
-    // The backing image, in device pixels, at the surface's present size.
-    const QImage &image();
-    std::size_t itemCount() const { return m_items.size(); }
-    // The device pixels of a user point under the current user size.
-    QPointF toPixels(float x, float y) const;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
+    // One thing drawn, as it was asked for: a dot centred on (x1, y1), or a
+    // line from (x1, y1) to (x2, y2), in the user coordinates of the user size
+    // in force then; the pen width in logical pixels.
     struct Item {
         enum class Kind : unsigned char { Dot, Line };
         Kind kind;
@@ -64,6 +56,19 @@ private:
         float y2;
     };
 
+    // The backing image, in device pixels, at the surface's present size.
+    const QImage &image();
+    // What is drawn, oldest first; a vector drawing is made from these.
+    const std::vector<Item> &items() const { return m_items; }
+    std::size_t itemCount() const { return m_items.size(); }
+    // The device pixels of a user point under the current user size.
+    QPointF toPixels(float x, float y) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
     static bool drawable(const Item &item);
     void add(const Item &item);
     // Draws one item into the image and returns the device rectangle it touched.

@@ -36,6 +36,10 @@ Form2::Form2() : Window(QStringLiteral("Form2"), QSize(9855, 6840), Opening::Max
         QStringLiteral("KLICCARE  sulla barra di scorrimento fino a che la figura  risulti una CIRCONFERENZA"),
         {360, 1560, 6255, 735});
     Text1 = addTextBox(QStringLiteral("Text1"), {360, 2880, 735, 375});
+    // No caption stands beside the box: assistive technologies announce it by
+    // the ratio it shows.
+    Text1->setAccessibleName(QStringLiteral("Incr"));
+    Text1->setAccessibleDescription(QStringLiteral("rapporto tra la scala verticale e quella orizzontale"));
     Command1 = addButton(QStringLiteral("OK - continua"), {3120, 2880, 1575, 615});
     Command3 = addButton(QStringLiteral("ESCI"), {360, 4080, 1695, 615});
 

@@ -1,6 +1,7 @@
 #include "windows/form3.h"
 
 #include "app/registry.h"
+#include "toolkit/accessible.h"
 #include "toolkit/button.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/numbers.h"
@@ -66,6 +67,11 @@ Form3::Form3() : Window(QStringLiteral(" "), QSize(10605, 7245), Opening::Maximi
     Label5 = addLabel(QStringLiteral("Angolo di AB con l'asse X"), {5160, 3000, 2775, 375});
     Label5->setFont(captionFont());
     Text4 = addTextBox(QStringLiteral("-27"), {8160, 2880, 735, 495});
+    // Assistive technologies announce each box by the caption beside it.
+    toolkit::nameAfter(*Text1, *Label2);
+    toolkit::nameAfter(*Text2, *Label3);
+    toolkit::nameAfter(*Text3, *Label4);
+    toolkit::nameAfter(*Text4, *Label5);
     Command2 = addButton(QStringLiteral("AVANTI"), {5160, 5640, 1935, 735});
     Command1 = addButton(QStringLiteral("ESCI"), {1080, 5640, 1935, 735});
 

@@ -2,13 +2,18 @@
 
 #include "app/registry.h"
 #include "plot/precision.h"
+#include "toolkit/accessible.h"
 #include "toolkit/button.h"
+#include "toolkit/drawingexport.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/numbers.h"
+#include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
 
+#include <QAction>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +68,22 @@ Form4::Form4() : Window(QStringLiteral("Form4"), QSize(10605, 6780), Opening::Ma
     Command5 = addButton(QStringLiteral("TRACCIA"), {2760, 720, 975, 375}, Frame1);
     Label2 = addLabel(QStringLiteral("Incremento angolo  AB"), {240, 1200, 1695, 375}, Frame1);
     Text2 = addTextBox(QStringLiteral("0"), {2160, 1200, 495, 375}, Frame1);
+    toolkit::nameAfter(*Text1, *Label1);
+    toolkit::nameAfter(*Text2, *Label2);
+
+    // Copying and saving the drawing add nothing to the designed layout: they
+    // live in the drawing's context menu and on the keys. The keys work
+    // wherever the focus is in the window, except that a text box keeps its own
+    // Ctrl+C (it claims the standard copy key before any window shortcut).
+    auto *copy = new QAction(QStringLiteral("Copia immagine"), this);
+    copy->setShortcut(QKeySequence::Copy);
+    auto *save = new QAction(QStringLiteral("Salva immagine…"), this);
+    save->setShortcut(QKeySequence::Save);
+    surface().addAction(copy);
+    surface().addAction(save);
+    surface().setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(copy, &QAction::triggered, this, &Form4::CopiaImmagine);
+    connect(save, &QAction::triggered, this, &Form4::SalvaImmagine);
 
     setTabOrder(Command3, Command2);
     setTabOrder(Command2, Command1);
@@ -119,6 +140,21 @@ void Form4::Command3_Click()
 void Form4::Command5_Click()
 {
     CALCOLA();
+}
+
+void Form4::CopiaImmagine()
+{
+    toolkit::copyDrawing(surface());
+}
+
+void Form4::SalvaImmagine()
+{
+    const auto target = toolkit::askImageTarget(QStringLiteral("Salva immagine"));
+    if (!target)
+        return;
+    if (!toolkit::saveDrawing(surface(), target->path, target->format))
+        toolkit::message(QStringLiteral("Impossibile salvare l'immagine nel file %1")
+                             .arg(QDir::toNativeSeparators(target->path)));
 }
 
 double Form4::LeggiText1()

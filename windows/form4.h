@@ -35,6 +35,10 @@ public:
     void Command2_Click();
     void Command3_Click();
     void Command5_Click();
+    // The drawing to the clipboard or to a file, from the drawing's context
+    // menu or from Ctrl+C and Ctrl+S.
+    void CopiaImmagine();
+    void SalvaImmagine();
 
 private:
     double LeggiText1() override;

@@ -1,0 +1,82 @@
+#include "app/registry.h"
+#include "testsupport.h"
+#include "toolkit/button.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
+#include "windows/form4.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <set>
+
+namespace {
+
+QString accessibleName(QWidget *widget)
+{
+    QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(widget);
+    return interface != nullptr ? interface->text(QAccessible::Name) : QStringLiteral("<no interface>");
+}
+
+std::vector<QWidget *> allWindows()
+{
+    app::Registry &registry = app::registry();
+    return {&registry.form1(), &registry.form2(), &registry.form3(), &registry.form4()};
+}
+
+using AccessibilityTest = testing_support::ProgramTest;
+
+TEST_F(AccessibilityTest, EveryTextBoxIsAnnouncedByTheCaptionBesideIt)
+{
+    app::Registry &registry = app::registry();
+    windows::Form3 &constants = registry.form3();
+    windows::Form4 &plot = registry.form4();
+    const std::pair<QLineEdit *, QString> boxes[] = {
+        {registry.form2().Text1, QStringLiteral("Incr")},
+        {constants.Text1, QStringLiteral("Valore  di OA")},
+        {constants.Text2, QStringLiteral("Angolo di OA con l'asse X")},
+        {constants.Text3, QStringLiteral("Valore di AB")},
+        {constants.Text4, QStringLiteral("Angolo di AB con l'asse X")},
+        {plot.Text1, QStringLiteral("Incremento angolo  OA")},
+        {plot.Text2, QStringLiteral("Incremento angolo  AB")},
+    };
+    std::set<QLineEdit *> named;
+    for (const auto &[box, name] : boxes) {
+        EXPECT_EQ(accessibleName(box), name);
+        named.insert(box);
+    }
+    // No box is left out, in any window.
+    for (QWidget *window : allWindows()) {
+        for (QLineEdit *box : window->findChildren<QLineEdit *>())
+            EXPECT_TRUE(named.count(box)) << window->windowTitle().toStdString() << " has an unnamed box";
+    }
+
+    // A box reports the caption beside it as its label (a box in a frame also
+    // reports the frame).
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(plot.Text1);
+    QObjectList labels;
+    for (const auto &[label, relation] : box->relations(QAccessible::Label))
+        labels.append(label->object());
+    EXPECT_TRUE(labels.contains(plot.Label1));
+    EXPECT_FALSE(labels.contains(plot.Label2));
+}
+
+TEST_F(AccessibilityTest, EveryButtonIsAnnouncedByItsCaption)
+{
+    int buttons = 0;
+    for (QWidget *window : allWindows()) {
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            EXPECT_FALSE(button->text().trimmed().isEmpty());
+            EXPECT_EQ(accessibleName(button), button->text());
+            ++buttons;
+        }
+    }
+    EXPECT_EQ(buttons, 1 + 3 + 2 + 4);
+    EXPECT_EQ(accessibleName(app::registry().form4().Command2),
+              QStringLiteral("         Cancella             gli ultimi dati  "));
+}
+
+} // namespace

@@ -1,0 +1,280 @@
+#include "app/registry.h"
+#include "testsupport.h"
+#include "toolkit/button.h"
+#include "toolkit/palette.h"
+#include "toolkit/savedialog.h"
+#include "toolkit/surface.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
+#include "windows/form4.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+namespace {
+
+using testing_support::messages;
+using testing_support::pixelAt;
+using testing_support::processEvents;
+
+// Answers the save dialog as the user would, and notes what it was asked.
+class ScriptedSaveDialog final : public toolkit::SaveDialog {
+public:
+    QString getSaveFileName(const QString &caption, const QString & /*directory*/, const QString &filters,
+                            QString *selectedFilter) override
+    {
+        ++asked;
+        askedCaption = caption;
+        offeredFilters = filters;
+        if (selectedFilter != nullptr)
+            *selectedFilter = answerFilter;
+        return answerPath;
+    }
+
+    QString answerPath;
+    QString answerFilter = toolkit::kPngFilter;
+    int asked = 0;
+    QString askedCaption;
+    QString offeredFilters;
+};
+
+// Two points of the first tracing at the ratio 0.55 with the default
+// constants (step 30): point 1 on OA, in the tracing's colour, and point E,
+// in the next colour.
+constexpr float kPoint1X = 284.6638F;
+constexpr float kPoint1Y = 102.2765F;
+constexpr float kPointEX = 334.5602F;
+constexpr float kPointEY = 127.6999F;
+
+class DrawingExportTest : public testing_support::ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        toolkit::SaveDialog::replace(&dialog);
+        QGuiApplication::clipboard()->clear();
+        app::registry().form2().Incr = 0.55;
+        windows::Form3 &constants = app::registry().form3();
+        constants.VALa = 86.0;
+        constants.VALb = 55.0;
+        constants.VALc = 112.0;
+        constants.VALd = -27.0;
+    }
+
+    void TearDown() override
+    {
+        toolkit::SaveDialog::replace(nullptr);
+        ProgramTest::TearDown();
+    }
+
+    windows::Form4 &open()
+    {
+        windows::Form4 &form = app::registry().form4();
+        app::registry().show(form);
+        processEvents();
+        return form;
+    }
+
+    QStringList filesWritten() const { return QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+
+    QTemporaryDir folder;
+    ScriptedSaveDialog dialog;
+};
+
+TEST_F(DrawingExportTest, CtrlCPutsTheDrawingOnTheClipboard)
+{
+    windows::Form4 &form = open();
+    ASSERT_EQ(QApplication::focusWidget(), form.Command3);
+    QTest::keyClick(form.Command3, Qt::Key_C, Qt::ControlModifier);
+
+    const QImage copied = QGuiApplication::clipboard()->image();
+    toolkit::Surface &surface = form.surface();
+    ASSERT_EQ(copied.size(), QSize(1920, 1080));
+    EXPECT_EQ(pixelAt(copied, surface.toPixels(kPoint1X, kPoint1Y)), toolkit::paletteColor(1));
+    EXPECT_EQ(pixelAt(copied, surface.toPixels(kPointEX, kPointEY)), toolkit::paletteColor(2));
+    EXPECT_EQ(pixelAt(copied, surface.toPixels(260, 20)), surface.palette().color(QPalette::WindowText));
+    EXPECT_EQ(pixelAt(copied, surface.toPixels(450, 250)), surface.palette().color(surface.backgroundRole()));
+    EXPECT_TRUE(filesWritten().isEmpty());
+}
+
+TEST_F(DrawingExportTest, CtrlCInAnIncrementBoxStillCopiesItsText)
+{
+    windows::Form4 &form = open();
+    form.Text1->setText(QStringLiteral("1,5"));
+    form.Text1->setFocus();
+    form.Text1->selectAll();
+    QTest::keyClick(form.Text1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,5"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+}
+
+TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopyAndSave)
+{
+    windows::Form4 &form = open();
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        for (QAction *action : menu->actions())
+            offered << action->text() + QLatin1Char('\t') + action->shortcut().toString();
+        menu->actions().constLast()->trigger();
+        menu->close();
+    });
+    // A right click on the drawing away from the controls.
+    const QPoint spot = form.surface().rect().center() + QPoint(300, 0);
+    ASSERT_EQ(form.childAt(spot), &form.surface());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, spot, form.surface().mapToGlobal(spot));
+    QApplication::sendEvent(&form.surface(), &event);
+    processEvents();
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Copia immagine\tCtrl+C"), QStringLiteral("Salva immagine…\tCtrl+S")}));
+    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_EQ(dialog.askedCaption, QStringLiteral("Salva immagine"));
+}
+
+// The SVG's rectangles and lines with their attributes, in document order.
+struct SvgShape {
+    QString kind;
+    QXmlStreamAttributes attributes;
+    double number(const char *name) const { return attributes.value(QLatin1String(name)).toDouble(); }
+    QString text(const char *name) const { return attributes.value(QLatin1String(name)).toString(); }
+};
+
+std::vector<SvgShape> readSvg(const QString &path, QSize *size, QStringList *others)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    std::vector<SvgShape> shapes;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString name = xml.name().toString();
+        if (name == QLatin1String("svg")) {
+            *size = QSize(xml.attributes().value(QLatin1String("width")).toInt(),
+                          xml.attributes().value(QLatin1String("height")).toInt());
+        } else if (name == QLatin1String("rect") || name == QLatin1String("line")) {
+            shapes.push_back({name, xml.attributes()});
+        } else {
+            others->append(name);
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return shapes;
+}
+
+TEST_F(DrawingExportTest, CtrlSSavesTheDotsAndAxesAsVectorsAtTheirUserCoordinates)
+{
+    windows::Form4 &form = open();
+    dialog.answerPath = folder.filePath(QStringLiteral("disegno"));
+    dialog.answerFilter = toolkit::kSvgFilter;
+    form.Text2->setFocus(); // Ctrl+S works from an increment box too
+    QTest::keyClick(form.Text2, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_TRUE(dialog.offeredFilters.contains(QLatin1String("*.png")));
+    EXPECT_TRUE(dialog.offeredFilters.contains(QLatin1String("*.svg")));
+    EXPECT_TRUE(messages().texts.isEmpty());
+    EXPECT_EQ(filesWritten(), QStringList(QStringLiteral("disegno.svg"))); // the filter's suffix added
+
+    QSize size;
+    QStringList others;
+    const std::vector<SvgShape> shapes = readSvg(folder.filePath(QStringLiteral("disegno.svg")), &size, &others);
+    EXPECT_EQ(size, QSize(1920, 1080));
+    EXPECT_EQ(others, QStringList(QStringLiteral("title"))); // no <image>, no bitmap
+    ASSERT_EQ(shapes.size(), 1 + form.surface().itemCount());
+
+    // The background, then the axes at pen width 2, then the dots.
+    EXPECT_EQ(shapes[0].kind, QLatin1String("rect"));
+    EXPECT_EQ(shapes[0].number("width"), 1920);
+    EXPECT_EQ(shapes[0].text("fill"), form.surface().palette().color(form.surface().backgroundRole()).name());
+    const double sx = 1920.0 / 500.0;
+    const double sy = 1080.0 / 275.0;
+    const SvgShape &vertical = shapes[1];
+    EXPECT_EQ(vertical.kind, QLatin1String("line"));
+    EXPECT_DOUBLE_EQ(vertical.number("x1"), 260 * sx);
+    EXPECT_DOUBLE_EQ(vertical.number("y2"), 1080);
+    EXPECT_EQ(vertical.number("stroke-width"), 2);
+    EXPECT_EQ(vertical.text("stroke"), QLatin1String("#000000"));
+    EXPECT_DOUBLE_EQ(shapes[2].number("y1"), 137.5 * sy);
+
+    int dots = 0;
+    int foundPoint1 = 0;
+    int foundPointE = 0;
+    for (std::size_t i = 3; i < shapes.size(); ++i) {
+        const SvgShape &dot = shapes[i];
+        ASSERT_EQ(dot.kind, QLatin1String("rect"));
+        EXPECT_EQ(dot.number("width"), 3);
+        EXPECT_EQ(dot.number("height"), 3);
+        ++dots;
+        // Back to user coordinates from the square's centre.
+        const double x = (dot.number("x") + 1.5) / sx;
+        const double y = (dot.number("y") + 1.5) / sy;
+        if (std::abs(x - kPoint1X) < 1e-3 && std::abs(y - kPoint1Y) < 1e-3) {
+            EXPECT_EQ(dot.text("fill"), toolkit::paletteColor(1).name());
+            ++foundPoint1;
+        }
+        if (std::abs(x - kPointEX) < 1e-3 && std::abs(y - kPointEY) < 1e-3) {
+            EXPECT_EQ(dot.text("fill"), toolkit::paletteColor(2).name());
+            ++foundPointE;
+        }
+    }
+    EXPECT_EQ(dots, 3 * 91);
+    EXPECT_EQ(foundPoint1, 1);
+    EXPECT_EQ(foundPointE, 1);
+}
+
+TEST_F(DrawingExportTest, SavedPngIsTheDrawingPixelForPixel)
+{
+    windows::Form4 &form = open();
+    dialog.answerPath = folder.filePath(QStringLiteral("disegno.PNG"));
+    dialog.answerFilter = toolkit::kSvgFilter; // the typed suffix wins
+    form.SalvaImmagine();
+    ASSERT_EQ(filesWritten(), QStringList(QStringLiteral("disegno.PNG")));
+    const QImage saved(folder.filePath(QStringLiteral("disegno.PNG")), "PNG");
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+              form.surface().image().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(DrawingExportTest, AFailedSaveSaysSoAndChangesNothingElse)
+{
+    windows::Form4 &form = open();
+    const std::size_t items = form.surface().itemCount();
+    const QImage before = form.surface().image().copy();
+    const std::int16_t colour = app::registry().form3().Miocolor;
+    const QString path = folder.filePath(QStringLiteral("manca/disegno.svg"));
+    dialog.answerPath = path;
+    QTest::keyClick(form.Command3, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare l'immagine nel file ") + path));
+    EXPECT_TRUE(filesWritten().isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(form.surface().itemCount(), items);
+    EXPECT_EQ(form.surface().image(), before);
+    EXPECT_EQ(app::registry().form3().Miocolor, colour);
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(DrawingExportTest, ACancelledDialogWritesNothing)
+{
+    windows::Form4 &form = open();
+    dialog.answerPath.clear();
+    QTest::keyClick(form.Command3, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_TRUE(filesWritten().isEmpty());
+    EXPECT_TRUE(messages().texts.isEmpty());
+}
+
+} // namespace
