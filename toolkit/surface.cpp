@@ -7,6 +7,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -15,6 +16,25 @@ namespace toolkit {
 namespace {
 
 constexpr int kMaxPen = 255;
+// The side of a tile of the grid that records where dots were drawn, in
+// logical pixels: small enough that a repaint stays close to what changed,
+// large enough that the region stays a few dozen rectangles.
+constexpr int kTile = 32;
+
+// The palette as pixel values, made once: a calibration pass asks for the
+// same colour 3600 times.
+QRgb paletteRgb(int index)
+{
+    static const auto shades = [] {
+        std::array<QRgb, kPaletteSize + 1> table{};
+        for (int i = 0; i < kPaletteSize; ++i)
+            table[static_cast<std::size_t>(i)] = paletteColor(i).rgb();
+        table[kPaletteSize] = paletteColor(-1).rgb(); // outside the palette
+        return table;
+    }();
+    const bool inside = index >= 0 && index < kPaletteSize;
+    return shades[static_cast<std::size_t>(inside ? index : kPaletteSize)];
+}
 
 bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
@@ -79,7 +99,7 @@ QPointF Surface::toPixels(float x, float y) const
 
 void Surface::point(float x, float y, int paletteIndex)
 {
-    add({Item::Kind::Dot, static_cast<unsigned char>(m_penWidth), paletteColor(paletteIndex).rgb(),
+    add({Item::Kind::Dot, static_cast<unsigned char>(m_penWidth), paletteRgb(paletteIndex),
          m_userWidth, m_userHeight, x, y, x, y});
 }
 
@@ -93,8 +113,8 @@ void Surface::clear()
 {
     m_items.clear();
     m_image.fill(palette().color(backgroundRole()));
-    m_dirtyDots = {};
-    m_dirtyLines.clear();
+    m_bits = nullptr;
+    forgetDirty();
     update();
 }
 
@@ -110,7 +130,10 @@ void Surface::add(const Item &item)
     // A point or line that cannot be placed is never drawn, now or later.
     if (!drawable(item))
         return;
-    if (!imageMatchesWidget())
+    // Only the size is checked for each item. A new pixel ratio arrives
+    // without a resize; painting and image() notice it and render every kept
+    // item again, these included.
+    if (!imageMatchesSize())
         renderAll();
     m_items.push_back(item);
     const QRect touched = render(item);
@@ -120,9 +143,9 @@ void Surface::add(const Item &item)
 
 QRect Surface::render(const Item &item)
 {
-    const UserMapping mapping(item.userWidth, item.userHeight, m_image.size());
-    const double ratio = m_image.devicePixelRatio();
-    const int pen = std::max(1, static_cast<int>(std::lround(item.pen * ratio)));
+    const UserMapping &mapping = mappingFor(item.userWidth, item.userHeight);
+    const int pen = m_pixelRatio == 1 ? std::max(1, static_cast<int>(item.pen))
+                                      : std::max(1, static_cast<int>(std::lround(item.pen * m_pixelRatio)));
 
     if (item.kind == Item::Kind::Dot) {
         const QPointF centre = mapping.toPixels(item.x1, item.y1);
@@ -131,17 +154,24 @@ QRect Surface::render(const Item &item)
         const double half = (pen - 1) / 2.0;
         const double left = std::floor(centre.x() - half);
         const double top = std::floor(centre.y() - half);
-        const QRect bounds = m_image.rect();
-        if (left >= bounds.width() || top >= bounds.height() || left + pen <= 0 || top + pen <= 0)
+        if (left >= m_pixels.width() || top >= m_pixels.height() || left + pen <= 0 || top + pen <= 0)
             return {};
-        const QRect dot = QRect(static_cast<int>(left), static_cast<int>(top), pen, pen) & bounds;
+        // The square, cut to the image.
+        const int x0 = std::max(static_cast<int>(left), 0);
+        const int y0 = std::max(static_cast<int>(top), 0);
+        const int x1 = std::min(static_cast<int>(left) + pen, m_pixels.width());
+        const int y1 = std::min(static_cast<int>(top) + pen, m_pixels.height());
         // A dot is a small square: written straight into the scan lines.
-        const QRgb colour = item.colour | 0xFF000000U;
-        for (int row = dot.top(); row <= dot.bottom(); ++row) {
-            auto *pixels = reinterpret_cast<QRgb *>(m_image.scanLine(row));
-            std::fill(pixels + dot.left(), pixels + dot.right() + 1, colour);
+        if (m_bits == nullptr) {
+            m_bits = m_image.bits();
+            m_stride = m_image.bytesPerLine();
         }
-        return dot;
+        const QRgb colour = item.colour | 0xFF000000U;
+        for (int row = y0; row < y1; ++row) {
+            auto *pixels = reinterpret_cast<QRgb *>(m_bits + row * m_stride);
+            std::fill(pixels + x0, pixels + x1, colour);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
     }
 
     const QPointF from = mapping.toPixels(item.x1, item.y1);
@@ -152,6 +182,7 @@ QRect Surface::render(const Item &item)
     const auto visible = clipped(from, to, box);
     if (!visible)
         return {};
+    m_bits = nullptr;
     QPainter painter(&m_image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(QColor::fromRgb(item.colour), pen, Qt::SolidLine, Qt::FlatCap));
@@ -164,6 +195,8 @@ const QImage &Surface::image()
 {
     if (!imageMatchesWidget())
         renderAll();
+    // The caller may keep a copy: the next dot detaches the image first.
+    m_bits = nullptr;
     return m_image;
 }
 
@@ -174,6 +207,22 @@ bool Surface::imageMatchesWidget() const
            && m_image.size() == (QSizeF(size()) * ratio).toSize();
 }
 
+bool Surface::imageMatchesSize() const
+{
+    return size() == m_renderedFor;
+}
+
+const UserMapping &Surface::mappingFor(float userWidth, float userHeight)
+{
+    if (userWidth != m_mappedWidth || userHeight != m_mappedHeight || m_pixels != m_mappedPixels) {
+        m_mapping = UserMapping(userWidth, userHeight, m_pixels);
+        m_mappedWidth = userWidth;
+        m_mappedHeight = userHeight;
+        m_mappedPixels = m_pixels;
+    }
+    return m_mapping;
+}
+
 void Surface::renderAll()
 {
     const qreal ratio = devicePixelRatioF();
@@ -181,17 +230,28 @@ void Surface::renderAll()
     m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_image.setDevicePixelRatio(ratio);
     m_image.fill(palette().color(backgroundRole()));
+    m_renderedFor = size();
+    m_pixelRatio = m_image.devicePixelRatio();
+    m_pixels = pixels;
+    m_bits = nullptr;
+    const QSize logical = (QSizeF(pixels) / m_pixelRatio).toSize().expandedTo(QSize(1, 1));
+    m_tileColumns = (logical.width() + kTile - 1) / kTile;
+    m_tileRows = (logical.height() + kTile - 1) / kTile;
+    m_dirtyTiles.assign(static_cast<std::size_t>(m_tileColumns) * m_tileRows, 0);
+    m_spanLeft = m_tileColumns;
+    m_spanTop = m_tileRows;
+    m_spanRight = -1;
+    m_spanBottom = -1;
     for (const Item &item : m_items)
         render(item);
-    m_dirtyDots = {};
-    m_dirtyLines.clear();
+    forgetDirty();
     update();
 }
 
 void Surface::scheduleUpdate(Item::Kind kind, const QRect &pixels)
 {
     if (kind == Item::Kind::Dot)
-        m_dirtyDots |= pixels;
+        markTiles(pixels);
     else
         m_dirtyLines.push_back(pixels);
     if (m_updatePending)
@@ -200,20 +260,75 @@ void Surface::scheduleUpdate(Item::Kind kind, const QRect &pixels)
     QMetaObject::invokeMethod(this, &Surface::flushUpdate, Qt::QueuedConnection);
 }
 
+void Surface::markTiles(const QRect &pixels)
+{
+    // The tiles are in logical pixels, the dot in device pixels, cut to the
+    // image; at a ratio of 1 the two agree and every index is in the grid.
+    int left = pixels.left() / kTile;
+    int right = pixels.right() / kTile;
+    int top = pixels.top() / kTile;
+    int bottom = pixels.bottom() / kTile;
+    if (m_pixelRatio != 1) {
+        const QRect logical = QRectF(pixels.x() / m_pixelRatio, pixels.y() / m_pixelRatio,
+                                     pixels.width() / m_pixelRatio, pixels.height() / m_pixelRatio)
+                                  .toAlignedRect();
+        left = std::clamp(logical.left() / kTile, 0, m_tileColumns - 1);
+        right = std::clamp(logical.right() / kTile, 0, m_tileColumns - 1);
+        top = std::clamp(logical.top() / kTile, 0, m_tileRows - 1);
+        bottom = std::clamp(logical.bottom() / kTile, 0, m_tileRows - 1);
+    }
+    if (left == right && top == bottom) {
+        m_dirtyTiles[static_cast<std::size_t>(top) * m_tileColumns + left] = 1;
+    } else {
+        for (int row = top; row <= bottom; ++row) {
+            unsigned char *tiles = m_dirtyTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
+            std::fill(tiles + left, tiles + right + 1, 1);
+        }
+    }
+    m_spanLeft = std::min(m_spanLeft, left);
+    m_spanTop = std::min(m_spanTop, top);
+    m_spanRight = std::max(m_spanRight, right);
+    m_spanBottom = std::max(m_spanBottom, bottom);
+}
+
+void Surface::forgetDirty()
+{
+    for (int row = m_spanTop; row <= m_spanBottom; ++row) {
+        unsigned char *tiles = m_dirtyTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
+        std::fill(tiles + m_spanLeft, tiles + m_spanRight + 1, 0);
+    }
+    m_spanLeft = m_tileColumns;
+    m_spanTop = m_tileRows;
+    m_spanRight = -1;
+    m_spanBottom = -1;
+    m_dirtyLines.clear();
+}
+
 void Surface::flushUpdate()
 {
     m_updatePending = false;
-    const qreal ratio = m_image.devicePixelRatio();
+    const qreal ratio = m_pixelRatio;
     const auto toLogical = [ratio](const QRect &r) {
         return QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
     };
+    // Each row of tiles gives one rectangle for every run of marked tiles,
+    // in the order a region keeps its rectangles, so each is appended.
     QRegion region;
-    if (!m_dirtyDots.isEmpty())
-        region += toLogical(m_dirtyDots);
+    const QRect bounds = rect();
+    for (int row = m_spanTop; row <= m_spanBottom; ++row) {
+        const unsigned char *tiles = m_dirtyTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
+        for (int column = m_spanLeft; column <= m_spanRight; ++column) {
+            if (tiles[column] == 0)
+                continue;
+            const int first = column;
+            while (column < m_spanRight && tiles[column + 1] != 0)
+                ++column;
+            region += QRect(first * kTile, row * kTile, (column - first + 1) * kTile, kTile) & bounds;
+        }
+    }
     for (const QRect &r : m_dirtyLines)
         region += toLogical(r);
-    m_dirtyDots = {};
-    m_dirtyLines.clear();
+    forgetDirty();
     if (!region.isEmpty())
         update(region);
 }
@@ -225,8 +340,8 @@ void Surface::paintEvent(QPaintEvent *event)
         renderAll();
     QPainter painter(this);
     for (const QRect &r : event->region())
-        painter.drawImage(r, m_image, QRectF(r.topLeft() * m_image.devicePixelRatio(),
-                                             QSizeF(r.size()) * m_image.devicePixelRatio()));
+        painter.drawImage(r, m_image, QRectF(r.topLeft() * m_pixelRatio, QSizeF(r.size()) * m_pixelRatio));
+    m_bits = nullptr;
 }
 
 void Surface::resizeEvent(QResizeEvent *event)

@@ -75,7 +75,11 @@ private:
     QRect render(const Item &item);
     void renderAll();
     bool imageMatchesWidget() const;
+    bool imageMatchesSize() const;
+    const UserMapping &mappingFor(float userWidth, float userHeight);
     void scheduleUpdate(Item::Kind kind, const QRect &pixels);
+    void markTiles(const QRect &pixels);
+    void forgetDirty();
     void flushUpdate();
 
     float m_userWidth = 0;
@@ -83,9 +87,35 @@ private:
     int m_penWidth = 1;
     std::vector<Item> m_items;
     QImage m_image;
-    // Device rectangles drawn since the last update: the dots merge into one,
-    // each line keeps its own (axes span the whole surface but are thin).
-    QRect m_dirtyDots;
+    // The widget size, the pixel ratio and the pixel size of the image, noted
+    // when the image is made: asking the widget for its ratio means finding
+    // its screen, far dearer than drawing a dot.
+    QSize m_renderedFor;
+    qreal m_pixelRatio = 1;
+    QSize m_pixels;
+    // The image's pixels for writing dots, taken once (which detaches the
+    // image) and forgotten whenever the image may have been shared, painted
+    // on or replaced.
+    uchar *m_bits = nullptr;
+    qsizetype m_stride = 0;
+    // The mapping of the last user size drawn in; successive items nearly
+    // always share it.
+    UserMapping m_mapping;
+    float m_mappedWidth = 0;
+    float m_mappedHeight = 0;
+    QSize m_mappedPixels;
+    // What was drawn since the last update. Dots mark square tiles of the
+    // surface, so that a circle repaints a band along its outline rather than
+    // its whole bounding box; each line keeps its own rectangle (axes span
+    // the whole surface but are thin).
+    std::vector<unsigned char> m_dirtyTiles;
+    int m_tileColumns = 0;
+    int m_tileRows = 0;
+    // The marked tiles lie within these columns and rows; none when right < left.
+    int m_spanLeft = 0;
+    int m_spanTop = 0;
+    int m_spanRight = -1;
+    int m_spanBottom = -1;
     std::vector<QRect> m_dirtyLines;
     bool m_updatePending = false;
 };

@@ -1,9 +1,12 @@
 #include "toolkit/surface.h"
 
+#include "plot/calibration.h"
+#include "plot/precision.h"
 #include "testsupport.h"
 #include "toolkit/palette.h"
 #include "toolkit/usermapping.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -174,6 +177,88 @@ TEST_F(SurfaceTest, ClearEmptiesTheImageAndTheKeptDrawing)
     EXPECT_EQ(surface.image().pixelColor(100, 100), background());
     surface.resize(600, 400);
     EXPECT_EQ(surface.image().pixelColor(120, 133), background());
+}
+
+TEST_F(SurfaceTest, CopyOfTheImageKeepsWhatItShowed)
+{
+    surface.setPenWidth(3);
+    surface.point(100, 100, 4);
+    const QImage copy = surface.image();
+    surface.point(200, 100, 4);
+    surface.point(100, 100, 9);
+    EXPECT_EQ(copy.pixelColor(100, 100), toolkit::paletteColor(4));
+    EXPECT_EQ(copy.pixelColor(200, 100), background());
+    EXPECT_EQ(surface.image().pixelColor(100, 100), toolkit::paletteColor(9));
+    EXPECT_EQ(surface.image().pixelColor(200, 100), toolkit::paletteColor(4));
+}
+
+// Collects the region of every paint event a widget receives.
+class PaintRecorder final : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class SurfaceSink final : public plot::PointSink {
+public:
+    explicit SurfaceSink(toolkit::Surface &surface) : m_surface(surface) {}
+    void setPenWidth(int pixels) override { m_surface.setPenWidth(pixels); }
+    void point(float x, float y, int paletteIndex) override { m_surface.point(x, y, paletteIndex); }
+
+private:
+    toolkit::Surface &m_surface;
+};
+
+TEST_F(SurfaceTest, AfterACalibrationPassOnlyWhatChangedIsRepainted)
+{
+    surface.resize(960, 540);
+    surface.show();
+    processEvents();
+    const QImage before = surface.image().copy();
+    PaintRecorder recorder;
+    surface.installEventFilter(&recorder);
+
+    // The calibration figure at its widest: two axes and the 3600-point circle.
+    surface.setPenWidth(1);
+    surface.setUserWidth(plot::kCalibrationWidth);
+    surface.setUserHeight(plot::userHeight(plot::kActivationRatio, surface.userWidth()));
+    plot::CircleState circle;
+    circle.P1 = plot::kP1;
+    circle.CX = plot::calibrationCentreX(surface.userWidth());
+    circle.CY = plot::calibrationCentreY(surface.userHeight());
+    surface.line(circle.CX, 0, circle.CX, surface.userHeight());
+    surface.line(0, circle.CY, surface.userWidth(), circle.CY);
+    SurfaceSink sink(surface);
+    plot::traceCircle(circle, sink);
+    processEvents();
+    surface.removeEventFilter(&recorder);
+
+    // Every pixel that changed is repainted.
+    const QImage &after = surface.image();
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (after.pixel(x, y) == before.pixel(x, y))
+                continue;
+            ++changed;
+            EXPECT_TRUE(recorder.painted.contains(QPoint(x, y))) << x << "," << y;
+        }
+    }
+    EXPECT_GT(changed, 3000);
+
+    // A band along the circle and the axes, not the circle's bounding box
+    // (nearly half the surface) nor the whole client area.
+    std::int64_t area = 0;
+    for (const QRect &r : recorder.painted)
+        area += static_cast<std::int64_t>(r.width()) * r.height();
+    EXPECT_LT(area, 960 * 540 / 4);
 }
 
 TEST_F(SurfaceTest, PaintingShowsTheBackingImageAfterBeingCovered)
