@@ -183,10 +183,16 @@ QRect Surface::render(const Item &item)
     if (!visible)
         return {};
     m_bits = nullptr;
-    QPainter painter(&m_image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(QColor::fromRgb(item.colour), pen, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(*visible);
+    // Lines are placed in device pixels, as dots are: a painter on the image
+    // would scale them once more by the image's pixel ratio.
+    m_image.setDevicePixelRatio(1);
+    {
+        QPainter painter(&m_image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(QColor::fromRgb(item.colour), pen, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(*visible);
+    }
+    m_image.setDevicePixelRatio(m_pixelRatio);
     return QRectF(visible->p1(), visible->p2()).normalized().toAlignedRect().adjusted(-pen, -pen, pen, pen)
            & m_image.rect();
 }
