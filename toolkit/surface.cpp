@@ -182,19 +182,56 @@ QRect Surface::render(const Item &item)
     const auto visible = clipped(from, to, box);
     if (!visible)
         return {};
-    m_bits = nullptr;
-    // Lines are placed in device pixels, as dots are: a painter on the image
-    // would scale them once more by the image's pixel ratio.
-    m_image.setDevicePixelRatio(1);
-    {
-        QPainter painter(&m_image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(QColor::fromRgb(item.colour), pen, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(*visible);
+    if (pen != 1 || !fillAxisLine(*visible, item.colour)) {
+        m_bits = nullptr;
+        // Lines are placed in device pixels, as dots are: a painter on the image
+        // would scale them once more by the image's pixel ratio.
+        m_image.setDevicePixelRatio(1);
+        {
+            QPainter painter(&m_image);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(QPen(QColor::fromRgb(item.colour), pen, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(*visible);
+        }
+        m_image.setDevicePixelRatio(m_pixelRatio);
     }
-    m_image.setDevicePixelRatio(m_pixelRatio);
     return QRectF(visible->p1(), visible->p2()).normalized().toAlignedRect().adjusted(-pen, -pen, pen, pen)
            & m_image.rect();
+}
+
+bool Surface::fillAxisLine(const QLineF &line, QRgb colour)
+{
+    // A one-pixel line along an axis covers the pixels whose centres lie in
+    // (start, end] along it, in the one row or column that holds it across,
+    // exactly as the painter draws it: a plain run of pixels. The painter
+    // treats lines within half a pixel of the top or left edge differently,
+    // so those, and anything not along an axis, are left to it.
+    const bool vertical = line.x1() == line.x2();
+    if (!vertical && line.y1() != line.y2())
+        return false;
+    const double across = vertical ? line.x1() : line.y1();
+    const int acrossSize = vertical ? m_pixels.width() : m_pixels.height();
+    if (!(across >= 0 && across <= acrossSize - 1))
+        return false;
+    const double start = vertical ? std::min(line.y1(), line.y2()) : std::min(line.x1(), line.x2());
+    const double end = vertical ? std::max(line.y1(), line.y2()) : std::max(line.x1(), line.x2());
+    const int alongSize = vertical ? m_pixels.height() : m_pixels.width();
+    const int at = static_cast<int>(std::floor(across));
+    const int first = std::max(static_cast<int>(std::floor(start + 0.5)), 0);
+    const int last = std::min(static_cast<int>(std::floor(end - 0.5)), alongSize - 1);
+    if (m_bits == nullptr) {
+        m_bits = m_image.bits();
+        m_stride = m_image.bytesPerLine();
+    }
+    const QRgb pixel = colour | 0xFF000000U;
+    if (vertical) {
+        for (int row = first; row <= last; ++row)
+            reinterpret_cast<QRgb *>(m_bits + row * m_stride)[at] = pixel;
+    } else if (first <= last) {
+        auto *pixels = reinterpret_cast<QRgb *>(m_bits + at * m_stride);
+        std::fill(pixels + first, pixels + last + 1, pixel);
+    }
+    return true;
 }
 
 const QImage &Surface::image()
@@ -244,10 +281,7 @@ void Surface::renderAll()
     m_tileColumns = (logical.width() + kTile - 1) / kTile;
     m_tileRows = (logical.height() + kTile - 1) / kTile;
     m_dirtyTiles.assign(static_cast<std::size_t>(m_tileColumns) * m_tileRows, 0);
-    m_spanLeft = m_tileColumns;
-    m_spanTop = m_tileRows;
-    m_spanRight = -1;
-    m_spanBottom = -1;
+    m_tilesMarked = false;
     for (const Item &item : m_items)
         render(item);
     forgetDirty();
@@ -291,22 +325,14 @@ void Surface::markTiles(const QRect &pixels)
             std::fill(tiles + left, tiles + right + 1, 1);
         }
     }
-    m_spanLeft = std::min(m_spanLeft, left);
-    m_spanTop = std::min(m_spanTop, top);
-    m_spanRight = std::max(m_spanRight, right);
-    m_spanBottom = std::max(m_spanBottom, bottom);
+    m_tilesMarked = true;
 }
 
 void Surface::forgetDirty()
 {
-    for (int row = m_spanTop; row <= m_spanBottom; ++row) {
-        unsigned char *tiles = m_dirtyTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
-        std::fill(tiles + m_spanLeft, tiles + m_spanRight + 1, 0);
-    }
-    m_spanLeft = m_tileColumns;
-    m_spanTop = m_tileRows;
-    m_spanRight = -1;
-    m_spanBottom = -1;
+    if (m_tilesMarked)
+        std::fill(m_dirtyTiles.begin(), m_dirtyTiles.end(), 0);
+    m_tilesMarked = false;
     m_dirtyLines.clear();
 }
 
@@ -321,13 +347,14 @@ void Surface::flushUpdate()
     // in the order a region keeps its rectangles, so each is appended.
     QRegion region;
     const QRect bounds = rect();
-    for (int row = m_spanTop; row <= m_spanBottom; ++row) {
+    const int rows = m_tilesMarked ? m_tileRows : 0;
+    for (int row = 0; row < rows; ++row) {
         const unsigned char *tiles = m_dirtyTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
-        for (int column = m_spanLeft; column <= m_spanRight; ++column) {
+        for (int column = 0; column < m_tileColumns; ++column) {
             if (tiles[column] == 0)
                 continue;
             const int first = column;
-            while (column < m_spanRight && tiles[column + 1] != 0)
+            while (column + 1 < m_tileColumns && tiles[column + 1] != 0)
                 ++column;
             region += QRect(first * kTile, row * kTile, (column - first + 1) * kTile, kTile) & bounds;
         }

@@ -3,6 +3,7 @@
 #include "toolkit/usermapping.h"
 
 #include <QImage>
+#include <QLineF>
 #include <QRect>
 #include <QWidget>
 
@@ -77,6 +78,9 @@ private:
     bool imageMatchesWidget() const;
     bool imageMatchesSize() const;
     const UserMapping &mappingFor(float userWidth, float userHeight);
+    // Draws a line one device pixel wide along an axis straight into the
+    // image; false, with nothing drawn, for a line it does not take.
+    bool fillAxisLine(const QLineF &line, QRgb colour);
     void scheduleUpdate(Item::Kind kind, const QRect &pixels);
     void markTiles(const QRect &pixels);
     void forgetDirty();
@@ -111,11 +115,7 @@ private:
     std::vector<unsigned char> m_dirtyTiles;
     int m_tileColumns = 0;
     int m_tileRows = 0;
-    // The marked tiles lie within these columns and rows; none when right < left.
-    int m_spanLeft = 0;
-    int m_spanTop = 0;
-    int m_spanRight = -1;
-    int m_spanBottom = -1;
+    bool m_tilesMarked = false;
     std::vector<QRect> m_dirtyLines;
     bool m_updatePending = false;
 };

@@ -108,6 +108,53 @@ TEST_F(SurfaceTest, DotsMatchPlainPaintingPixelForPixel)
     EXPECT_EQ(surface.image(), expected);
 }
 
+TEST_F(SurfaceTest, ThinLinesAlongAnAxisMatchPlainPaintingPixelForPixel)
+{
+    // One-pixel lines along an axis are written straight into the image; they
+    // must cover exactly the pixels the painter covers: at whole and half
+    // pixels, just either side of them, reversed, near the edges and running
+    // off the image at either end.
+    surface.resize(1000, 700);
+    surface.setUserWidth(1000);
+    surface.setUserHeight(700);
+    QImage expected(surface.image().size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(background());
+    QPainter painter(&expected);
+    painter.setPen(QPen(surface.palette().color(QPalette::WindowText), 1, Qt::SolidLine, Qt::FlatCap));
+    const float fractions[] = {0, 0.25F, 0.5F, 0.75F, 1.0F / 64, 0.5F - 1.0F / 128, 0.5F + 1.0F / 128,
+                               1 - 1.0F / 1024, 0.5F - 1.0F / 1024, 0.5F + 1.0F / 1024};
+    surface.setPenWidth(1);
+    int i = 0;
+    for (const float across : fractions) {
+        for (const float start : fractions) {
+            for (const float end : fractions) {
+                const float a = static_cast<float>(3 * (i % 300)) + across;
+                const float from = static_cast<float>(i % 7) * 9.0F - 20.0F + start;
+                const float to = from + 40.0F + static_cast<float>(i % 13) * 57.0F + end;
+                const bool reversed = i % 2 == 1;
+                const QLineF vertical(a, reversed ? to : from, a, reversed ? from : to);
+                const QLineF horizontal(reversed ? to : from, a * 0.7F, reversed ? from : to, a * 0.7F);
+                for (const QLineF &line : {vertical, horizontal}) {
+                    surface.line(static_cast<float>(line.x1()), static_cast<float>(line.y1()),
+                                 static_cast<float>(line.x2()), static_cast<float>(line.y2()));
+                    painter.drawLine(QLineF(static_cast<float>(line.x1()), static_cast<float>(line.y1()),
+                                            static_cast<float>(line.x2()), static_cast<float>(line.y2())));
+                }
+                ++i;
+            }
+        }
+    }
+    // The last column and row, and lines off the image.
+    for (const QLineF &line : {QLineF(999.5, -5, 999.5, 705), QLineF(-5, 699, 1005, 699), QLineF(300, -30, 300, -2),
+                               QLineF(1200, 10, 1200, 200), QLineF(0, 0, 1000, 0)}) {
+        surface.line(static_cast<float>(line.x1()), static_cast<float>(line.y1()), static_cast<float>(line.x2()),
+                     static_cast<float>(line.y2()));
+        painter.drawLine(line);
+    }
+    painter.end();
+    EXPECT_EQ(surface.image(), expected);
+}
+
 TEST_F(SurfaceTest, LinesTakeTheForegroundColourAtThePenWidth)
 {
     surface.setPenWidth(2);
