@@ -8,6 +8,9 @@ packages=(
     qt6-base-dev qt6-base-private-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation fonts-dejavu-core
+    # Searching for faults: the fuzzer of the number conversions, the static
+    # checks and memcheck.
+    clang libclang-rt-14-dev clang-tidy cppcheck valgrind
     # The desktop entry and metadata checks, and the Debian package.
     desktop-file-utils appstream dpkg-dev
 )

@@ -8,6 +8,8 @@ namespace toolkit {
 
 namespace {
 
+constexpr double kLargestFifteenDigits = 1.79769313486231e308;
+
 QLocale writingLocale()
 {
     QLocale locale;
@@ -38,7 +40,14 @@ QString intToText(std::int16_t value)
 
 QString doubleToText(double value)
 {
-    return writingLocale().toString(value, 'g', 15);
+    const QLocale locale = writingLocale();
+    const QString text = locale.toString(value, 'g', 15);
+    // Fifteen digits round the few doubles next to the largest one up past the
+    // double range, and such a text would not read back as a number: those
+    // show as the largest fifteen-digit number below them instead.
+    if (std::isfinite(value) && !isNumeric(text))
+        return locale.toString(std::copysign(kLargestFifteenDigits, value), 'g', 15);
+    return text;
 }
 
 } // namespace toolkit

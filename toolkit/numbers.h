@@ -20,7 +20,10 @@ double toDouble(const QString &text);
 QString intToText(std::int16_t value);
 
 // At most 15 significant digits, trailing zeros dropped, no grouping:
-// 0.51 is "0,51" under Italian settings, 0.5700000000000001 is "0,57".
+// 0.51 is "0,51" under Italian settings, 0.5700000000000001 is "0,57". The text
+// of a finite double always passes isNumeric: the doubles nearest the largest
+// one, whose fifteen digits would round beyond the double range, are written
+// as 1,79769313486231E+308.
 QString doubleToText(double value);
 
 } // namespace toolkit

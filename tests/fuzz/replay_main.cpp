@@ -1,0 +1,44 @@
+// Runs the number fuzz target once over every file named on the command line,
+// or found in a folder named there: the seed corpus, replayed by the tests in
+// every build, with or without a fuzzing compiler. Any fault aborts.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
+
+namespace {
+
+void replay(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    int inputs = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::filesystem::path path(argv[i]);
+        if (std::filesystem::is_directory(path)) {
+            for (const auto &entry : std::filesystem::directory_iterator(path)) {
+                if (entry.is_regular_file()) {
+                    replay(entry.path());
+                    ++inputs;
+                }
+            }
+        } else {
+            replay(path);
+            ++inputs;
+        }
+    }
+    std::printf("%d inputs replayed, no fault\n", inputs);
+    return inputs > 0 ? 0 : 1;
+}
