@@ -15,7 +15,6 @@
 #include <QEventLoop>
 #include <QPaintEvent>
 #include <QTimer>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 

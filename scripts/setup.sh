@@ -13,6 +13,8 @@ packages=(
     clang libclang-rt-14-dev clang-tidy cppcheck valgrind
     # The desktop entry and metadata checks, and the Debian package.
     desktop-file-utils appstream dpkg-dev
+    # The peak memory of the start-up measurement (bench/startup.sh).
+    time
 )
 if [ "${MORVELTA_DESKTOP_TESTS:-1}" = 1 ]; then
     # The tests that drive the real program in an X server.

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Start-up of morvelta against the smallest Qt Widgets program that shows a
+# window, built in the same tree: the time from starting the process to its
+# first window painted on the screen, and the peak memory of a run that quits
+# right then. Both programs run unchanged under the same preloaded hook
+# (bench/firstframe.cpp), which notes the moment and quits; runs alternate
+# between the two, and the medians are compared.
+#
+#   bench/startup.sh [BUILD_DIR]      (default build-bench; RUNS=15)
+set -euo pipefail
+export LC_ALL=C
+cd "$(dirname "$0")/.."
+build=${1:-build-bench}
+runs=${RUNS:-15}
+
+program=$build/app/morvelta
+baseline=$build/bench/morvelta-baseline-window
+hook=$PWD/$build/bench/libmorvelta-firstframe.so
+for file in "$program" "$baseline" "$hook"; do
+    [ -e "$file" ] || { echo "missing $file: build the tree first (bench/run.sh)" >&2; exit 1; }
+done
+[ -x /usr/bin/time ] || { echo "missing /usr/bin/time: run scripts/setup.sh" >&2; exit 1; }
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -m 700 "$scratch/runtime"
+# The same screen as the tests and the redraw benchmarks.
+printf '%s' '{"screens":[{"name":"s","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96}],"windowFrameMargins":false}' \
+    >"$scratch/screen.json"
+export QT_QPA_PLATFORM="offscreen:configfile=$scratch/screen.json"
+export XDG_RUNTIME_DIR=$scratch/runtime
+
+# Milliseconds from the start of the process to its first frame.
+startup_ms() {
+    local frame=$scratch/frame start end
+    rm -f "$frame"
+    start=${EPOCHREALTIME/./}
+    MORVELTA_FIRST_FRAME_FILE=$frame LD_PRELOAD=$hook "$1" >/dev/null 2>&1
+    [ -s "$frame" ] || { echo "$1 quit without showing a window" >&2; exit 1; }
+    end=$(<"$frame")
+    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f\n", (e - s) / 1000 }'
+}
+
+# Peak resident memory, in kilobytes, of a run to the first frame.
+peak_kb() {
+    /usr/bin/time -v -o "$scratch/time" env MORVELTA_FIRST_FRAME_FILE=/dev/null LD_PRELOAD="$hook" "$1" \
+        >/dev/null 2>&1
+    awk -F': ' '/Maximum resident set size/ { print $2 }' "$scratch/time"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# One of each first, so that both start from a warm file cache.
+startup_ms "$baseline" >/dev/null
+startup_ms "$program" >/dev/null
+
+: >"$scratch/base.ms"; : >"$scratch/prog.ms"; : >"$scratch/base.kb"; : >"$scratch/prog.kb"
+for ((i = 0; i < runs; i++)); do
+    if ((i % 2 == 0)); then order=(base prog); else order=(prog base); fi
+    for which in "${order[@]}"; do
+        if [ "$which" = base ]; then target=$baseline; else target=$program; fi
+        startup_ms "$target" >>"$scratch/$which.ms"
+        peak_kb "$target" >>"$scratch/$which.kb"
+    done
+done
+
+base_ms=$(median <"$scratch/base.ms")
+prog_ms=$(median <"$scratch/prog.ms")
+base_kb=$(median <"$scratch/base.kb")
+prog_kb=$(median <"$scratch/prog.kb")
+awk -v runs="$runs" -v bm="$base_ms" -v pm="$prog_ms" -v bk="$base_kb" -v pk="$prog_kb" 'BEGIN {
+    printf "\nstart-up to the first window, median of %d alternating runs (offscreen)\n", runs
+    printf "%-28s %12s %12s %8s %8s\n", "", "morvelta", "baseline", "ratio", "goal"
+    r = pm / bm; printf "%-28s %9.1f ms %9.1f ms %8.2f   <= 1.2 %s\n", "time to first frame", pm, bm, r, (r <= 1.2 ? "met" : "MISSED")
+    r = pk / bk; printf "%-28s %9.1f MB %9.1f MB %8.2f   <= 1.2 %s\n", "peak resident memory", pk / 1024, bk / 1024, r, (r <= 1.2 ? "met" : "MISSED")
+}'
