@@ -128,8 +128,10 @@ bool Surface::drawable(const Item &item)
 void Surface::add(const Item &item)
 {
     // A point or line that cannot be placed is never drawn, now or later.
-    if (!drawable(item))
+    if (!drawable(item)) {
+        ++m_refused;
         return;
+    }
     // Only the size is checked for each item. A new pixel ratio arrives
     // without a resize; painting and image() notice it and render every kept
     // item again, these included.

@@ -62,6 +62,10 @@ public:
     // What is drawn, oldest first; a vector drawing is made from these.
     const std::vector<Item> &items() const { return m_items; }
     std::size_t itemCount() const { return m_items.size(); }
+    // How many points and lines were asked for that could not be placed: a
+    // coordinate or the user size not a finite number, or the size 0. The
+    // windows never ask for one; the tests check that they do not.
+    std::size_t refusedCount() const { return m_refused; }
     // The device pixels of a user point under the current user size.
     QPointF toPixels(float x, float y) const;
 
@@ -90,6 +94,7 @@ private:
     float m_userHeight = 0;
     int m_penWidth = 1;
     std::vector<Item> m_items;
+    std::size_t m_refused = 0;
     QImage m_image;
     // The widget size, the pixel ratio and the pixel size of the image, noted
     // when the image is made: asking the widget for its ratio means finding

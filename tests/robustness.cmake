@@ -1,0 +1,31 @@
+# Searching for faults, included by tests/CMakeLists.txt.
+
+# The number conversions: the fuzz target replayed over its seed corpus in
+# every build, and, where clang is installed, built with libFuzzer as a
+# project of its own and run over the same corpus (scripts/fuzz.sh fuzzes for
+# a while).
+add_executable(numbers_replay fuzz/numbers_fuzz.cpp fuzz/replay_main.cpp)
+target_link_libraries(numbers_replay PRIVATE morvelta_toolkit morvelta_warnings)
+add_test(NAME numbers_corpus_replay COMMAND numbers_replay ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
+find_program(MORVELTA_CLANGXX NAMES clang++ clang++-14)
+if(MORVELTA_CLANGXX AND NOT MORVELTA_SANITIZE)
+    include(ExternalProject)
+    ExternalProject_Add(numbers_fuzz
+        SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/fuzz
+        BINARY_DIR ${CMAKE_CURRENT_BINARY_DIR}/fuzz
+        CMAKE_ARGS -DCMAKE_CXX_COMPILER=${MORVELTA_CLANGXX} -DCMAKE_BUILD_TYPE=RelWithDebInfo
+                   -DQt6_DIR=${Qt6_DIR}
+        BUILD_ALWAYS ON
+        INSTALL_COMMAND "")
+    add_test(NAME numbers_fuzzer_corpus
+        COMMAND ${CMAKE_CURRENT_BINARY_DIR}/fuzz/numbers_fuzz -runs=0 ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
+endif()
+
+# The faults that these searches found, each with its test.
+morvelta_widget_test(robustness_tests toolkit/numbers_range_test.cpp)
+
+# Thousands of random user actions on the offscreen platform, in both builds;
+# MORVELTA_SOAK_SEED and MORVELTA_SOAK_ACTIONS change the session, and
+# scripts/soak.sh runs a long one.
+morvelta_widget_test(soak_tests soak/soak_test.cpp)
+target_link_libraries(soak_tests PRIVATE Qt6::GuiPrivate)

@@ -1,0 +1,782 @@
+// A long random session: a seeded generator plays a careless student who
+// clicks any control of any open window, types anything into any box (long
+// texts, other scripts, control characters, numbers at the limits), presses
+// keys, moves and drags the scroll bar, switches windows, resizes and closes
+// them. After every action the program must still be whole:
+// - one instance of each window, the one the registry holds;
+// - the colour counter between tracings within 0 to 13;
+// - the calibration ratio 0.51 or the ratio of the bar's position;
+// - nothing that is not a finite number reached a drawing surface;
+// - the program ended only through "ESCI" or the close of its last window,
+//   and then every window is gone; it is then started again.
+// A sanitizer build adds: no invalid access, no undefined behaviour.
+//
+// MORVELTA_SOAK_SEED and MORVELTA_SOAK_ACTIONS choose the seed and the number
+// of actions; MORVELTA_SOAK_VERBOSE=1 prints every action as it is done. A
+// failure prints the seed and the actions since the program last started,
+// which the same seed and count replay.
+
+#include "app/registry.h"
+#include "plot/calibration.h"
+#include "testsupport.h"
+#include "toolkit/button.h"
+#include "toolkit/surface.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
+#include "windows/form4.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QTextEdit>
+#include <QWheelEvent>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using testing_support::messages;
+
+std::uint64_t fromEnvironment(const char *name, std::uint64_t fallback)
+{
+    const char *value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::strtoull(value, nullptr, 0) : fallback;
+}
+
+// The draws of the generator, made from its raw 64-bit output so that a seed
+// replays the same session with any standard library.
+class Dice {
+public:
+    explicit Dice(std::uint64_t seed) : m_engine(seed) {}
+    int below(int n) { return static_cast<int>(m_engine() % static_cast<std::uint64_t>(n)); }
+    int between(int low, int high) { return low + below(high - low + 1); }
+    bool oneIn(int n) { return below(n) == 0; }
+    template <typename T> const T &pick(const std::vector<T> &items) { return items[static_cast<std::size_t>(below(static_cast<int>(items.size())))]; }
+
+private:
+    std::mt19937_64 m_engine;
+};
+
+// The last actions, kept where a crash handler can still write them out.
+class ActionLog {
+public:
+    void startRun() { m_runStart = m_entries.size(); }
+    void add(std::string entry)
+    {
+        if (m_entries.size() - m_runStart > kKept) {
+            m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(m_runStart),
+                            m_entries.begin() + static_cast<std::ptrdiff_t>(m_runStart + kKept / 2));
+            m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(m_runStart), "  …");
+        }
+        m_entries.push_back(std::move(entry));
+    }
+    std::string sinceStart() const
+    {
+        std::string text;
+        for (std::size_t i = m_runStart; i < m_entries.size(); ++i)
+            text += m_entries[i] + '\n';
+        return text;
+    }
+    void clear() { m_entries.clear(), m_runStart = 0; }
+
+private:
+    static constexpr std::size_t kKept = 400;
+    std::vector<std::string> m_entries;
+    std::size_t m_runStart = 0;
+};
+
+ActionLog actionLog;
+std::uint64_t soakSeed = 0;
+
+void writeActions(const std::string &why)
+{
+    const std::string text = "\nsoak: " + why + " with seed " + std::to_string(soakSeed)
+                             + "; the actions since the program started:\n" + actionLog.sinceStart();
+    (void)!write(STDERR_FILENO, text.data(), text.size());
+}
+
+// A crash or a sanitizer report still tells how to replay it. The sanitizers
+// keep their own signal handlers, which print the report, and call back
+// before the process dies.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __sanitizer_set_death_callback(void (*callback)());
+void onSanitizerDeath() { writeActions("a sanitizer report"); }
+void catchCrashes(bool on) { __sanitizer_set_death_callback(on ? onSanitizerDeath : nullptr); }
+#else
+extern "C" void onCrash(int signal)
+{
+    writeActions("signal " + std::to_string(signal));
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+void catchCrashes(bool on)
+{
+    for (const int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
+        std::signal(signal, on ? onCrash : SIG_DFL);
+}
+#endif
+
+std::string utf8(const QString &text) { return text.toUtf8().toStdString(); }
+
+// A text worth showing in the log: control characters escaped, long ones cut.
+std::string shown(const QString &text)
+{
+    QString out;
+    for (const QChar c : text.left(60)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    if (text.size() > 60)
+        out += QStringLiteral("…(%1 chars)").arg(text.size());
+    return '"' + utf8(out) + '"';
+}
+
+const std::vector<QString> &numbersAtTheLimits()
+{
+    static const std::vector<QString> texts = {
+        QStringLiteral("1e308"), QStringLiteral("-1e308"), QStringLiteral("1,7976931348623157e308"),
+        QStringLiteral("1e309"), QStringLiteral("364,09"), QStringLiteral("-364,09"), QStringLiteral("364"),
+        QStringLiteral("365"), QStringLiteral("-32768"), QStringLiteral("32767"), QStringLiteral("32768"),
+        QStringLiteral("0"), QStringLiteral("-0"), QStringLiteral("1e-308"), QStringLiteral("4,9e-324"),
+        QStringLiteral("1,5"), QStringLiteral("1.5"), QStringLiteral("1.000,5"), QStringLiteral("inf"),
+        QStringLiteral("nan"), QStringLiteral("\u22121"), QStringLiteral("86"), QStringLiteral("55"),
+        QStringLiteral("112"), QStringLiteral("-27"), QStringLiteral("90"), QStringLiteral("180"),
+        QStringLiteral("0,0001"), QStringLiteral("1e5"), QStringLiteral("-1e5"), QStringLiteral(""),
+        QStringLiteral(" "), QStringLiteral("1e15"), QStringLiteral("7,5"), QStringLiteral("-90"),
+    };
+    return texts;
+}
+
+class Soak {
+public:
+    Soak(std::uint64_t seed, long actions) : m_dice(seed), m_seed(seed), m_actions(actions) {}
+
+    void run()
+    {
+        start();
+        for (m_done = 0; m_done < m_actions; ++m_done) {
+            act();
+            testing_support::processEvents();
+            const bool whole = check();
+            messages().texts.clear();
+            if (!whole)
+                return;
+        }
+        std::printf("soak: seed %llu, %ld actions, %ld program runs, %ld ended through ESCI, "
+                    "%ld through the close of the last window, %ld reached the plot, %ld actions with it open, %lld messages\n",
+                    static_cast<unsigned long long>(m_seed), m_done, m_runs, m_esciEnds, m_closeEnds,
+                    m_plotRuns + (app::registry().hasForm4() ? 1 : 0), m_plotActions, m_messages);
+    }
+
+private:
+    enum class Kind { Other, Esci, Close };
+    // What a window switch must have done, checked after it.
+    struct Switch {
+        enum class Kind { None, AwayAndBack, To };
+        Kind kind = Kind::None;
+        toolkit::Window *before = nullptr;
+        toolkit::Window *to = nullptr;
+        double ratio = 0;
+        std::size_t plotItems = 0;
+    };
+
+    void start()
+    {
+        if (app::registry().hasForm4())
+            ++m_plotRuns;
+        app::registry().reset();
+        actionLog.startRun();
+        ++m_runs;
+        note("start: show the title window");
+        app::registry().show(app::registry().form1());
+        testing_support::processEvents();
+    }
+
+    void note(const std::string &what)
+    {
+        std::string entry = std::to_string(m_done);
+        entry.insert(0, 1, '#');
+        entry.append(1, ' ').append(what);
+        if (m_verbose)
+            std::fprintf(stderr, "%s\n", entry.c_str());
+        actionLog.add(std::move(entry));
+    }
+
+    // The program's windows that are open, in the registry's order.
+    static std::vector<toolkit::Window *> openWindows()
+    {
+        std::vector<toolkit::Window *> windows;
+        app::Registry &r = app::registry();
+        toolkit::Window *all[] = {&r.form1(), r.hasForm2() ? &r.form2() : nullptr,
+                                  r.hasForm3() ? &r.form3() : nullptr, r.hasForm4() ? &r.form4() : nullptr};
+        for (toolkit::Window *w : all) {
+            if (w != nullptr && w->isVisible())
+                windows.push_back(w);
+        }
+        return windows;
+    }
+
+    static std::string nameOf(const QWidget *window)
+    {
+        return window->metaObject()->className() + std::string("windows::").size();
+    }
+
+    static std::string describe(QWidget *control)
+    {
+        std::string kind = control->metaObject()->className();
+        if (const auto *button = qobject_cast<QAbstractButton *>(control))
+            kind += ' ' + shown(button->text());
+        else if (const auto *box = qobject_cast<QLineEdit *>(control))
+            kind += " holding " + shown(box->text());
+        return nameOf(control->window()) + ": " + kind;
+    }
+
+    static bool isEsci(const QWidget *control)
+    {
+        const auto *button = qobject_cast<const QAbstractButton *>(control);
+        return button != nullptr && button->text() == QStringLiteral("ESCI");
+    }
+
+    // What a user can point at in a window.
+    static std::vector<QWidget *> controlsOf(QWidget *window)
+    {
+        std::vector<QWidget *> controls;
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(window) || !w->isEnabled())
+                continue;
+            if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QScrollBar *>(w)
+                || qobject_cast<QLabel *>(w) || qobject_cast<QGroupBox *>(w) || qobject_cast<QTextEdit *>(w)
+                || qobject_cast<toolkit::Surface *>(w))
+                controls.push_back(w);
+        }
+        return controls;
+    }
+
+    template <typename T> static std::vector<T *> allOf(const std::vector<toolkit::Window *> &windows)
+    {
+        std::vector<T *> found;
+        for (toolkit::Window *window : windows) {
+            for (T *w : window->findChildren<T *>()) {
+                if (w->isVisibleTo(window) && w->isEnabled())
+                    found.push_back(w);
+            }
+        }
+        return found;
+    }
+
+    // A click of a window that lies under another brings it to the front first,
+    // as the window system does.
+    void maybeBringToFront(QWidget *window)
+    {
+        if (window != app::registry().current() && !m_dice.oneIn(3)) {
+            note("the window system activates " + nameOf(window));
+            QWindowSystemInterface::handleWindowActivated(window->windowHandle());
+            testing_support::processEvents();
+        }
+    }
+
+    QPoint somewhereIn(const QWidget *control)
+    {
+        return {m_dice.below(std::max(1, control->width())), m_dice.below(std::max(1, control->height()))};
+    }
+
+    void act()
+    {
+        m_kind = Kind::Other;
+        const std::vector<toolkit::Window *> windows = openWindows();
+        if (windows.empty())
+            return;
+        const int roll = m_dice.below(100);
+        if (roll < 25)
+            clickSomething(windows);
+        else if (roll < 38)
+            goOn();
+        else if (roll < 58)
+            typeSomething(windows);
+        else if (roll < 70)
+            pressAKey();
+        else if (roll < 82)
+            moveTheBar(windows);
+        else if (roll < 93)
+            switchWindows(windows);
+        else if (roll < 98)
+            resizeOrRestore(windows);
+        else if (windows.size() > 1 || m_dice.oneIn(3))
+            closeAWindow(windows);
+    }
+
+    // Now and then the student does what the current window asks, so that
+    // sessions reach the plot window and stay there for a while.
+    void goOn()
+    {
+        app::Registry &r = app::registry();
+        toolkit::Window *current = r.current();
+        if (current == nullptr || !current->isVisible())
+            return;
+        QAbstractButton *next = nullptr;
+        if (current == &r.form1()) {
+            next = r.form1().Command1;
+        } else if (r.hasForm2() && current == &r.form2()) {
+            windows::Form2 &calibration = r.form2();
+            if (!plot::ratioAccepted(calibration.Incr)) {
+                note("go on: key Right to the calibration bar");
+                calibration.HScroll1->setFocus();
+                QTest::keyClick(calibration.HScroll1, calibration.HScroll1->value() < 30 ? Qt::Key_Right
+                                                                                           : Qt::Key_Left);
+                return;
+            }
+            next = calibration.Command1;
+        } else if (r.hasForm3() && current == &r.form3()) {
+            next = r.form3().Command2;
+        } else if (r.hasForm4() && current == &r.form4()) {
+            windows::Form4 &plotWindow = r.form4();
+            const int choice = m_dice.below(6);
+            next = choice < 4 ? plotWindow.Command5 : choice == 4 ? plotWindow.Command2 : plotWindow.Command1;
+        }
+        if (next == nullptr)
+            return;
+        note("go on: click " + describe(next));
+        QTest::mouseClick(next, Qt::LeftButton);
+    }
+
+    void clickSomething(const std::vector<toolkit::Window *> &windows)
+    {
+        QWidget *window = m_dice.pick(windows);
+        const std::vector<QWidget *> controls = controlsOf(window);
+        if (controls.empty())
+            return;
+        QWidget *control = m_dice.pick(controls);
+        // "ESCI" would end most sessions within a few dozen actions.
+        if (isEsci(control) && !m_dice.oneIn(20))
+            return;
+        maybeBringToFront(window);
+        const QPoint at = somewhereIn(control);
+        const bool twice = m_dice.oneIn(10);
+        note(std::string(twice ? "double-click " : "click ") + describe(control) + " at (" + std::to_string(at.x())
+             + ',' + std::to_string(at.y()) + ')');
+        if (isEsci(control))
+            m_kind = Kind::Esci;
+        // Two quick clicks, which the platform turns into a double click.
+        // QTest::mouseDClick would leave out the first release, which no
+        // mouse does.
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, at);
+        if (twice && control->isVisible())
+            QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    QString randomText()
+    {
+        switch (m_dice.below(6)) {
+        case 0:
+        case 1:
+            return m_dice.pick(numbersAtTheLimits());
+        case 2: {
+            static const QString alphabet = QStringLiteral("0123456789,.-+eE \u2212");
+            QString text;
+            for (int i = m_dice.between(1, 24); i > 0; --i)
+                text += alphabet[m_dice.below(static_cast<int>(alphabet.size()))];
+            return text;
+        }
+        case 3: {
+            // Other scripts and odd characters: accents, Greek, Arabic-Indic
+            // and full-width digits, right-to-left marks, combining marks,
+            // CJK, an emoji as a surrogate pair.
+            static const std::array<char32_t, 16> odd = {U'à', U'è', U'ù', U'π', U'Ω', U'\u0661', U'\u0663',
+                                                         U'\uFF11', U'\u202E', U'\u0301', U'中', U'\u00A0',
+                                                         U'\u2212', U'\U0001F600', U'\u00B2', U'\uFEFF'};
+            QString text;
+            for (int i = m_dice.between(1, 16); i > 0; --i) {
+                const char32_t c = odd[static_cast<std::size_t>(m_dice.below(static_cast<int>(odd.size())))];
+                text += QString::fromUcs4(&c, 1);
+                if (m_dice.oneIn(2))
+                    text += QChar(u'0' + m_dice.below(10));
+            }
+            return text;
+        }
+        case 4: {
+            QString text;
+            for (int i = m_dice.between(1, 12); i > 0; --i)
+                text += m_dice.oneIn(2) ? QChar(m_dice.below(32)) : QChar(u'0' + m_dice.below(10));
+            if (m_dice.oneIn(4))
+                text += QChar(0x7F);
+            return text;
+        }
+        default: {
+            // Long: a wall of digits, or of anything typed at random.
+            const int length = m_dice.oneIn(4) ? m_dice.between(30000, 40000) : m_dice.between(100, 3000);
+            QString text;
+            text.reserve(length);
+            const bool digits = m_dice.oneIn(2);
+            for (int i = 0; i < length; ++i)
+                text += digits ? QChar(u'0' + m_dice.below(10)) : QChar(m_dice.between(0x20, 0x2FF));
+            if (m_dice.oneIn(2))
+                text.insert(m_dice.below(static_cast<int>(text.size())), QStringLiteral(",5e"));
+            return text;
+        }
+        }
+    }
+
+    void typeSomething(const std::vector<toolkit::Window *> &windows)
+    {
+        const std::vector<QLineEdit *> boxes = allOf<QLineEdit>(windows);
+        if (boxes.empty())
+            return;
+        QLineEdit *box = m_dice.pick(boxes);
+        maybeBringToFront(box->window());
+        box->setFocus();
+        const QString text = randomText();
+        const int how = m_dice.below(4);
+        note(std::string(how == 0 ? "append " : how == 1 ? "paste " : "type over ") + shown(text) + " into "
+             + describe(box));
+        if (how != 0)
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        bool typeable = text.size() <= 40;
+        for (const QChar c : text)
+            typeable = typeable && c.unicode() >= 0x20 && c.unicode() != 0x7F;
+        if (how == 1 || !typeable)
+            box->insert(text); // what a paste does
+        else
+            typeKeys(box, text);
+    }
+
+    // One key event per character, as a keyboard sends them: an ASCII
+    // character with its key, any other with its text alone, a character
+    // beyond the basic plane as its pair of halves.
+    static void typeKeys(QWidget *target, const QString &text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(target, static_cast<char>(c.unicode()));
+                continue;
+            }
+            QString typed(c);
+            if (c.isHighSurrogate() && i + 1 < text.size())
+                typed += text[++i];
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, typed, Qt::NoModifier);
+        }
+    }
+
+    void pressAKey()
+    {
+        QWidget *target = QApplication::focusWidget();
+        if (target == nullptr)
+            target = QApplication::activeWindow();
+        if (target == nullptr) {
+            const std::vector<toolkit::Window *> windows = openWindows();
+            target = m_dice.pick(windows);
+        }
+        static const std::vector<Qt::Key> keys = {
+            Qt::Key_Return, Qt::Key_Enter,    Qt::Key_Space, Qt::Key_Tab,      Qt::Key_Backtab,
+            Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,    Qt::Key_Down,     Qt::Key_PageUp,
+            Qt::Key_PageDown, Qt::Key_Home,   Qt::Key_End,   Qt::Key_Escape,   Qt::Key_Backspace,
+            Qt::Key_Delete, Qt::Key_5,        Qt::Key_Comma, Qt::Key_Minus,    Qt::Key_E,
+        };
+        const Qt::Key key = m_dice.pick(keys);
+        const bool clicks = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+        if (isEsci(target) && clicks) {
+            if (!m_dice.oneIn(20))
+                return;
+            m_kind = Kind::Esci;
+        }
+        note("key " + utf8(QKeySequence(key).toString()) + " to " + describe(target));
+        QTest::keyClick(target, key);
+    }
+
+    void moveTheBar(const std::vector<toolkit::Window *> &windows)
+    {
+        const std::vector<QScrollBar *> bars = allOf<QScrollBar>(windows);
+        if (bars.empty())
+            return;
+        QScrollBar *bar = m_dice.pick(bars);
+        maybeBringToFront(bar->window());
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        option.upsideDown = bar->invertedAppearance();
+        const auto part = [&](QStyle::SubControl control) {
+            return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, control, bar);
+        };
+        switch (m_dice.below(5)) {
+        case 0: {
+            const QStyle::SubControl controls[] = {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine,
+                                                   QStyle::SC_ScrollBarAddPage, QStyle::SC_ScrollBarSubPage};
+            const QStyle::SubControl control = controls[m_dice.below(4)];
+            const QRect area = part(control);
+            if (area.isEmpty())
+                return;
+            const QPoint at = area.center();
+            note("click the bar's " + std::to_string(static_cast<int>(control)) + " part at ("
+                 + std::to_string(at.x()) + ',' + std::to_string(at.y()) + ')');
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at);
+            break;
+        }
+        case 1: {
+            const QPoint from = part(QStyle::SC_ScrollBarSlider).center();
+            const QPoint to(m_dice.between(-200, bar->width() + 200), from.y() + m_dice.between(-40, 40));
+            note("drag the thumb from (" + std::to_string(from.x()) + ',' + std::to_string(from.y()) + ") to ("
+                 + std::to_string(to.x()) + ',' + std::to_string(to.y()) + ')');
+            QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, from);
+            for (int step = 1; step <= 4; ++step)
+                QTest::mouseMove(bar, from + (to - from) * step / 4);
+            QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, to);
+            break;
+        }
+        case 2: {
+            const int action = m_dice.between(QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderMove);
+            note("bar action " + std::to_string(action));
+            bar->triggerAction(static_cast<QAbstractSlider::SliderAction>(action));
+            break;
+        }
+        case 3: {
+            const int delta = m_dice.pick(std::vector<int>{120, -120, 240, -360, 15});
+            note("wheel " + std::to_string(delta) + " over the bar");
+            const QPointF at = bar->rect().center();
+            QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &wheel);
+            break;
+        }
+        default: {
+            const int key = m_dice.pick(std::vector<int>{Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End,
+                                                         Qt::Key_PageUp, Qt::Key_PageDown});
+            bar->setFocus();
+            note("key " + utf8(QKeySequence(key).toString()) + " to the bar");
+            QTest::keyClick(bar, static_cast<Qt::Key>(key));
+            break;
+        }
+        }
+    }
+
+    // A switch to another window of the program runs that window's set-up
+    // and makes it current; a switch to another program, or to the window
+    // that is already current, runs none.
+    void switchWindows(const std::vector<toolkit::Window *> &windows)
+    {
+        app::Registry &r = app::registry();
+        m_switch = Switch{};
+        m_switch.before = r.current();
+        m_switch.ratio = r.hasForm2() ? r.form2().Incr : 0;
+        m_switch.plotItems = r.hasForm4() ? r.form4().surface().itemCount() : 0;
+        if (m_dice.oneIn(4)) {
+            note("another program takes the focus");
+            m_switch.kind = Switch::Kind::AwayAndBack;
+            QWindowSystemInterface::handleWindowActivated(nullptr);
+            testing_support::processEvents();
+            if (m_switch.before != nullptr && m_dice.oneIn(2)) {
+                note("and the user comes back to " + nameOf(m_switch.before));
+                QWindowSystemInterface::handleWindowActivated(m_switch.before->windowHandle());
+            }
+            return;
+        }
+        toolkit::Window *window = m_dice.pick(windows);
+        note("the user switches to " + nameOf(window));
+        m_switch.kind = Switch::Kind::To;
+        m_switch.to = window;
+        QWindowSystemInterface::handleWindowActivated(window->windowHandle());
+    }
+
+    bool checkSwitch()
+    {
+        app::Registry &r = app::registry();
+        const Switch done = m_switch;
+        m_switch = Switch{};
+        const bool sameRatio = !r.hasForm2() || r.form2().Incr == done.ratio;
+        const bool samePlot = !r.hasForm4() || r.form4().surface().itemCount() == done.plotItems;
+        switch (done.kind) {
+        case Switch::Kind::None:
+            return true;
+        case Switch::Kind::AwayAndBack:
+            if (r.current() != done.before)
+                return failed("a switch to another program and back changed the current window");
+            if (!sameRatio || !samePlot)
+                return failed("a switch to another program and back ran a set-up");
+            return true;
+        case Switch::Kind::To:
+            break;
+        }
+        if (r.current() != done.to)
+            return failed("the window switched to is not the current one");
+        if (done.to == done.before) {
+            if (!sameRatio || !samePlot)
+                return failed("a switch to the current window ran its set-up again");
+            return true;
+        }
+        if (r.hasForm2() && done.to == &r.form2() && r.form2().Incr != plot::kActivationRatio)
+            return failed("the calibration window's set-up did not put the ratio back to 0.51");
+        if (r.hasForm3() && done.to == &r.form3()) {
+            windows::Form3 &constants = r.form3();
+            for (const QLineEdit *box : {constants.Text1, constants.Text2, constants.Text3, constants.Text4}) {
+                if (box->palette().color(QPalette::Base) != QColor(255, 255, 255))
+                    return failed("the constants window's set-up left a box that is not white");
+            }
+        }
+        if (r.hasForm4() && done.to == &r.form4() && r.form4().surface().itemCount() < done.plotItems + 2)
+            return failed("the plot window's set-up drew no axes");
+        if (done.to != &r.form2() && !sameRatio)
+            return failed("a switch to another window changed the calibration ratio");
+        return true;
+    }
+
+    void resizeOrRestore(const std::vector<toolkit::Window *> &windows)
+    {
+        QWidget *window = m_dice.pick(windows);
+        switch (m_dice.below(3)) {
+        case 0:
+            note("maximize " + nameOf(window));
+            window->showMaximized();
+            break;
+        case 1:
+            note("restore " + nameOf(window));
+            window->showNormal();
+            break;
+        default: {
+            const QSize size(m_dice.between(1, 2400), m_dice.between(1, 1400));
+            note("resize " + nameOf(window) + " to " + std::to_string(size.width()) + 'x'
+                 + std::to_string(size.height()));
+            window->showNormal();
+            window->resize(size);
+            break;
+        }
+        }
+    }
+
+    void closeAWindow(const std::vector<toolkit::Window *> &windows)
+    {
+        QWidget *window = m_dice.pick(windows);
+        note("close " + nameOf(window) + " through its title bar");
+        m_kind = Kind::Close;
+        window->close();
+    }
+
+    bool failed(const std::string &what)
+    {
+        ADD_FAILURE() << what << "\nafter action " << m_done << " of seed " << m_seed
+                      << " (MORVELTA_SOAK_SEED=" << m_seed << " MORVELTA_SOAK_ACTIONS=" << m_done + 1
+                      << " replays it); the actions since the program started:\n"
+                      << actionLog.sinceStart();
+        return false;
+    }
+
+    template <typename Form> static int instancesOf()
+    {
+        int count = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            count += qobject_cast<Form *>(w) != nullptr ? 1 : 0;
+        return count;
+    }
+
+    static bool finiteDrawing(toolkit::Window &window)
+    {
+        return window.surface().refusedCount() == 0;
+    }
+
+    bool check()
+    {
+        app::Registry &r = app::registry();
+        m_messages += messages().texts.size();
+        if (r.hasForm4() && r.form4().isVisible())
+            ++m_plotActions;
+
+        if (instancesOf<windows::Form1>() != 1 || instancesOf<windows::Form2>() != (r.hasForm2() ? 1 : 0)
+            || instancesOf<windows::Form3>() != (r.hasForm3() ? 1 : 0)
+            || instancesOf<windows::Form4>() != (r.hasForm4() ? 1 : 0))
+            return failed("a window has more than one instance, or one the registry does not hold");
+
+        if (r.hasForm3() && (r.form3().Miocolor < 0 || r.form3().Miocolor > 13))
+            return failed("the colour counter is " + std::to_string(r.form3().Miocolor) + " between tracings");
+
+        if (r.hasForm2()) {
+            windows::Form2 &calibration = r.form2();
+            const double incr = calibration.Incr;
+            if (incr != 0 && incr != plot::kActivationRatio
+                && incr != plot::ratioForPosition(calibration.HScroll1->value()))
+                return failed("the calibration ratio is " + std::to_string(incr) + " with the bar at "
+                              + std::to_string(calibration.HScroll1->value()));
+            if (!finiteDrawing(calibration))
+                return failed("a coordinate that is not a finite number reached the calibration surface");
+        }
+        if (r.hasForm4() && !finiteDrawing(r.form4()))
+            return failed("a coordinate that is not a finite number reached the plot surface");
+
+        if (r.current() != nullptr && !r.current()->isVisible())
+            return failed("the current window is not open");
+        if (!checkSwitch())
+            return false;
+
+        const bool anyOpen = !openWindows().empty();
+        if (r.endRequested()) {
+            if (m_kind != Kind::Esci)
+                return failed("the program ended without an ESCI");
+            if (anyOpen)
+                return failed("ESCI left a window open");
+            ++m_esciEnds;
+            start();
+        } else if (m_kind == Kind::Esci) {
+            return failed("ESCI did not end the program");
+        } else if (!anyOpen) {
+            if (m_kind != Kind::Close)
+                return failed("every window disappeared without a close");
+            ++m_closeEnds;
+            start();
+        }
+        return true;
+    }
+
+    Dice m_dice;
+    std::uint64_t m_seed;
+    long m_actions;
+    long m_done = 0;
+    Kind m_kind = Kind::Other;
+    Switch m_switch;
+    bool m_verbose = fromEnvironment("MORVELTA_SOAK_VERBOSE", 0) != 0;
+    long m_runs = 0;
+    long m_esciEnds = 0;
+    long m_closeEnds = 0;
+    long m_plotRuns = 0;
+    long m_plotActions = 0;
+    long long m_messages = 0;
+};
+
+class SoakTest : public testing_support::ProgramTest {};
+
+TEST_F(SoakTest, RandomUserActionsLeaveTheProgramWhole)
+{
+    soakSeed = fromEnvironment("MORVELTA_SOAK_SEED", 20261222);
+    const auto actions = static_cast<long>(fromEnvironment("MORVELTA_SOAK_ACTIONS", 3000));
+    std::printf("soak: seed %llu, %ld actions\n", static_cast<unsigned long long>(soakSeed), actions);
+    std::fflush(stdout);
+    catchCrashes(true);
+    actionLog.clear();
+    Soak(soakSeed, actions).run();
+    catchCrashes(false);
+}
+
+} // namespace
