@@ -206,8 +206,9 @@ bool Surface::fillAxisLine(const QLineF &line, QRgb colour)
     // A one-pixel line along an axis covers the pixels whose centres lie in
     // (start, end] along it, in the one row or column that holds it across,
     // exactly as the painter draws it: a plain run of pixels. The painter
-    // treats lines within half a pixel of the top or left edge differently,
-    // so those, and anything not along an axis, are left to it.
+    // moves a line lying just above or left of the image into it, so lines
+    // less than a pixel from an edge, and anything not along an axis, are
+    // left to it.
     const bool vertical = line.x1() == line.x2();
     if (!vertical && line.y1() != line.y2())
         return false;
