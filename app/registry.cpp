@@ -1,11 +1,14 @@
 #include "app/registry.h"
 
+#include "toolkit/messagebox.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+
+#include <utility>
 
 namespace app {
 
@@ -15,7 +18,15 @@ Registry &Registry::instance()
     return registry;
 }
 
-Registry::~Registry() = default;
+Registry::Registry()
+{
+    toolkit::MessageBox::setOnClosed([] { instance().boxesClosed(); });
+}
+
+Registry::~Registry()
+{
+    toolkit::MessageBox::setOnClosed(nullptr);
+}
 
 template <typename Form> Form &Registry::get(std::unique_ptr<Form> &slot)
 {
@@ -41,7 +52,16 @@ void Registry::show(toolkit::Window &window)
 
 void Registry::activated(toolkit::Window *window)
 {
-    if (m_ended || window == m_current)
+    if (m_ended)
+        return;
+    // The window system may still switch windows while a message box is open.
+    // The handler that opened the box is suspended there, not finished, so the
+    // switch waits until it is.
+    if (toolkit::MessageBox::isOpen() || QApplication::activeModalWidget() != nullptr) {
+        m_pending = window == m_current ? nullptr : window;
+        return;
+    }
+    if (window == m_current)
         return;
     m_current = window;
     window->Form_Activate();
@@ -53,6 +73,17 @@ void Registry::hidden(toolkit::Window *window)
     // again is a real activation.
     if (window == m_current)
         m_current = nullptr;
+    if (window == m_pending)
+        m_pending = nullptr;
+}
+
+void Registry::boxesClosed()
+{
+    toolkit::Window *const window = std::exchange(m_pending, nullptr);
+    // Queued: it runs once the event loop has the control again, after the
+    // handler that showed the box, or is put off again by its next box.
+    if (window != nullptr)
+        QMetaObject::invokeMethod(window, [this, window] { activated(window); }, Qt::QueuedConnection);
 }
 
 void Registry::end()
@@ -69,6 +100,7 @@ void Registry::end()
 void Registry::reset()
 {
     m_current = nullptr;
+    m_pending = nullptr;
     m_form4.reset();
     m_form3.reset();
     m_form2.reset();

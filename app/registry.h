@@ -23,6 +23,8 @@ namespace app {
 // another program, and, under a window manager, when a message box over the
 // window closes. Neither is a change of the program's current window, so the
 // registry keeps that window and runs Form_Activate only when it changes.
+// A switch that the window system makes while a message box is open waits
+// until the handler that showed the box is done.
 class Registry {
 public:
     static Registry &instance();
@@ -52,16 +54,20 @@ public:
     ~Registry();
 
 private:
-    Registry() = default;
+    Registry();
     template <typename Form> Form &get(std::unique_ptr<Form> &slot);
     void activated(toolkit::Window *window);
     void hidden(toolkit::Window *window);
+    void boxesClosed();
 
     std::unique_ptr<windows::Form1> m_form1;
     std::unique_ptr<windows::Form2> m_form2;
     std::unique_ptr<windows::Form3> m_form3;
     std::unique_ptr<windows::Form4> m_form4;
     toolkit::Window *m_current = nullptr;
+    // A window that the window system activated while a message box was
+    // open; it becomes current once the handler that showed the box is done.
+    toolkit::Window *m_pending = nullptr;
     bool m_ended = false;
 };
 

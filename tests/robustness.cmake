@@ -29,3 +29,5 @@ morvelta_widget_test(robustness_tests toolkit/numbers_range_test.cpp)
 # scripts/soak.sh runs a long one.
 morvelta_widget_test(soak_tests soak/soak_test.cpp)
 target_link_libraries(soak_tests PRIVATE Qt6::GuiPrivate)
+morvelta_widget_test(robustness_box_tests app/activation_during_box_test.cpp)
+target_link_libraries(robustness_box_tests PRIVATE Qt6::GuiPrivate)

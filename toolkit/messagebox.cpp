@@ -19,6 +19,8 @@ public:
 };
 
 MessageBox *replacement = nullptr;
+int openBoxes = 0;
+void (*onClosed)() = nullptr;
 
 } // namespace
 
@@ -31,6 +33,25 @@ MessageBox &MessageBox::current()
 void MessageBox::replace(MessageBox *box)
 {
     replacement = box;
+}
+
+bool MessageBox::isOpen()
+{
+    return openBoxes > 0;
+}
+
+void MessageBox::setOnClosed(void (*callback)())
+{
+    onClosed = callback;
+}
+
+void message(const QString &text)
+{
+    ++openBoxes;
+    MessageBox::current().show(text);
+    --openBoxes;
+    if (openBoxes == 0 && onClosed != nullptr)
+        onClosed();
 }
 
 } // namespace toolkit

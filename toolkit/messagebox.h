@@ -16,6 +16,12 @@ public:
     static MessageBox &current();
     // Puts another box in place (nullptr brings the real one back).
     static void replace(MessageBox *box);
+    // Whether a box is open: until it closes, no window of the program takes
+    // input, and none runs its activation set-up.
+    static bool isOpen();
+    // Called when the last open box has closed, before the code that showed
+    // it goes on.
+    static void setOnClosed(void (*callback)());
 
 protected:
     MessageBox() = default;
@@ -26,6 +32,6 @@ protected:
 inline const QString kProgramTitle = QStringLiteral("MORVELTA");
 
 // Shows a text in the current box.
-inline void message(const QString &text) { MessageBox::current().show(text); }
+void message(const QString &text);
 
 } // namespace toolkit

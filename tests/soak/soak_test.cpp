@@ -1,8 +1,9 @@
 // A long random session: a seeded generator plays a careless student who
 // clicks any control of any open window, types anything into any box (long
 // texts, other scripts, control characters, numbers at the limits), presses
-// keys, moves and drags the scroll bar, switches windows, resizes and closes
-// them. After every action the program must still be whole:
+// keys, moves and drags the scroll bar, switches windows (also while a
+// message box is open), resizes and closes them. After every action the
+// program must still be whole:
 // - one instance of each window, the one the registry holds;
 // - the colour counter between tracings within 0 to 13;
 // - the calibration ratio 0.51 or the ratio of the bar's position;
@@ -50,6 +51,7 @@
 #include <random>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -174,6 +176,7 @@ public:
 
     void run()
     {
+        messages().whileOpen = [this](const QString &text) { whileABoxIsOpen(text); };
         start();
         for (m_done = 0; m_done < m_actions; ++m_done) {
             act();
@@ -676,6 +679,34 @@ private:
         window->close();
     }
 
+    // The window system can still switch windows while a message box is
+    // open; the handler that showed it is suspended, so nothing may change.
+    void whileABoxIsOpen(const QString &text)
+    {
+        if (m_inBox || !m_dice.oneIn(6))
+            return;
+        const std::vector<toolkit::Window *> windows = openWindows();
+        if (windows.empty())
+            return;
+        m_inBox = true;
+        app::Registry &r = app::registry();
+        toolkit::Window *window = m_dice.pick(windows);
+        note("while the box " + shown(text) + " is open, the user switches to " + nameOf(window));
+        toolkit::Window *const before = r.current();
+        const double ratio = r.hasForm2() ? r.form2().Incr : 0;
+        const std::int16_t colour = r.hasForm3() ? r.form3().Miocolor : 0;
+        const std::size_t plotItems = r.hasForm4() ? r.form4().surface().itemCount() : 0;
+        m_boxSwitch = window;
+        m_switch.kind = Switch::Kind::None; // what a switch does now waits for the handler
+        QWindowSystemInterface::handleWindowActivated(window->windowHandle());
+        testing_support::processEvents();
+        if (r.current() != before || (r.hasForm2() && r.form2().Incr != ratio)
+            || (r.hasForm3() && r.form3().Miocolor != colour)
+            || (r.hasForm4() && r.form4().surface().itemCount() != plotItems))
+            m_boxFault = "a set-up ran while a message box was open";
+        m_inBox = false;
+    }
+
     bool failed(const std::string &what)
     {
         ADD_FAILURE() << what << "\nafter action " << m_done << " of seed " << m_seed
@@ -730,6 +761,12 @@ private:
             return failed("the current window is not open");
         if (!checkSwitch())
             return false;
+        if (!m_boxFault.empty())
+            return failed(m_boxFault);
+        // A switch made while a box was open takes effect after the handler.
+        toolkit::Window *const boxSwitch = std::exchange(m_boxSwitch, nullptr);
+        if (boxSwitch != nullptr && !r.endRequested() && boxSwitch->isVisible() && r.current() != boxSwitch)
+            return failed("a switch made while a message box was open was lost");
 
         const bool anyOpen = !openWindows().empty();
         if (r.endRequested()) {
@@ -756,6 +793,9 @@ private:
     long m_done = 0;
     Kind m_kind = Kind::Other;
     Switch m_switch;
+    bool m_inBox = false;
+    toolkit::Window *m_boxSwitch = nullptr;
+    std::string m_boxFault;
     bool m_verbose = fromEnvironment("MORVELTA_SOAK_VERBOSE", 0) != 0;
     long m_runs = 0;
     long m_esciEnds = 0;
