@@ -31,3 +31,17 @@ morvelta_widget_test(soak_tests soak/soak_test.cpp)
 target_link_libraries(soak_tests PRIVATE Qt6::GuiPrivate)
 morvelta_widget_test(robustness_box_tests app/activation_during_box_test.cpp)
 target_link_libraries(robustness_box_tests PRIVATE Qt6::GuiPrivate)
+
+# A scripted run from the title window to ESCI, and a short soak, under
+# valgrind's memcheck: no invalid access and no leak. Release build only; the
+# sanitizer build has its own checks and does not run under valgrind.
+find_program(MORVELTA_VALGRIND valgrind)
+if(MORVELTA_VALGRIND AND NOT MORVELTA_SANITIZE)
+    set(memcheck ${MORVELTA_VALGRIND} --tool=memcheck --error-exitcode=1 --leak-check=full
+        --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect --num-callers=40
+        --suppressions=${CMAKE_CURRENT_SOURCE_DIR}/valgrind/memcheck.supp)
+    add_test(NAME memcheck.road COMMAND ${memcheck} $<TARGET_FILE:road_tests>)
+    add_test(NAME memcheck.soak COMMAND ${memcheck} $<TARGET_FILE:soak_tests>)
+    set_tests_properties(memcheck.road memcheck.soak PROPERTIES TIMEOUT 150)
+    set_tests_properties(memcheck.soak PROPERTIES ENVIRONMENT "MORVELTA_SOAK_ACTIONS=300;MORVELTA_SOAK_SEED=5")
+endif()
