@@ -18,6 +18,9 @@ run_suite() {
 echo "== Release build and tests"
 run_suite build -DCMAKE_BUILD_TYPE=Release
 
+echo "== Static checks of our code: clang-tidy and cppcheck"
+scripts/static-checks.sh build
+
 echo "== Sanitizer build and tests"
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

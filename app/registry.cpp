@@ -14,8 +14,8 @@ namespace app {
 
 Registry &Registry::instance()
 {
-    static Registry registry;
-    return registry;
+    static Registry theRegistry;
+    return theRegistry;
 }
 
 Registry::Registry()
@@ -67,7 +67,7 @@ void Registry::activated(toolkit::Window *window)
     window->Form_Activate();
 }
 
-void Registry::hidden(toolkit::Window *window)
+void Registry::hidden(const toolkit::Window *window)
 {
     // A window closed through its title bar is no longer current: showing it
     // again is a real activation.
@@ -89,6 +89,8 @@ void Registry::boxesClosed()
 void Registry::end()
 {
     m_ended = true;
+    // Not const: hiding changes the windows (cppcheck cannot see Qt's headers).
+    // cppcheck-suppress constVariable
     toolkit::Window *const windows[] = {m_form1.get(), m_form2.get(), m_form3.get(), m_form4.get()};
     for (toolkit::Window *window : windows) {
         if (window != nullptr)

@@ -57,7 +57,7 @@ private:
     Registry();
     template <typename Form> Form &get(std::unique_ptr<Form> &slot);
     void activated(toolkit::Window *window);
-    void hidden(toolkit::Window *window);
+    void hidden(const toolkit::Window *window);
     void boxesClosed();
 
     std::unique_ptr<windows::Form1> m_form1;

@@ -28,7 +28,7 @@ float calibrationCentreY(float height)
 
 void traceCircle(CircleState &s, PointSink &sink)
 {
-    const double P1 = static_cast<double>(s.P1);
+    const auto P1 = static_cast<double>(s.P1);
     for (double a = 0; a <= 360; a += 0.1) {
         const double angle = P1 * a;
         s.XR = std::cos(angle) * kCalibrationRadius;

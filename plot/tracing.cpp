@@ -69,7 +69,7 @@ void CALCOLA(TracingState &s, const Constants &constants, std::int16_t &Miocolor
 
     Miocolor = static_cast<std::int16_t>(Miocolor + 1);
 
-    const double P1 = static_cast<double>(s.P1);
+    const auto P1 = static_cast<double>(s.P1);
     s.OA = *constants.VALa;
     s.BETA1 = *constants.VALb * P1;
     s.AB = *constants.VALc;

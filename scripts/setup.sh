@@ -10,7 +10,7 @@ packages=(
     fonts-liberation fonts-dejavu-core
     # Searching for faults: the fuzzer of the number conversions, the static
     # checks and memcheck.
-    clang libclang-rt-14-dev clang-tidy cppcheck valgrind
+    clang libclang-rt-14-dev clang-tidy cppcheck valgrind python3
     # The desktop entry and metadata checks, and the Debian package.
     desktop-file-utils appstream dpkg-dev
     # The peak memory of the start-up measurement (bench/startup.sh).

@@ -27,7 +27,9 @@ void (*onClosed)() = nullptr;
 MessageBox &MessageBox::current()
 {
     static RealMessageBox real;
-    return replacement != nullptr ? *replacement : real;
+    if (replacement != nullptr)
+        return *replacement;
+    return real;
 }
 
 void MessageBox::replace(MessageBox *box)

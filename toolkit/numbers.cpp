@@ -41,7 +41,7 @@ QString intToText(std::int16_t value)
 QString doubleToText(double value)
 {
     const QLocale locale = writingLocale();
-    const QString text = locale.toString(value, 'g', 15);
+    QString text = locale.toString(value, 'g', 15);
     // Fifteen digits round the few doubles next to the largest one up past the
     // double range, and such a text would not read back as a number: those
     // show as the largest fifteen-digit number below them instead.

@@ -11,7 +11,7 @@ QColor paletteColor(int index)
         0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
     };
     if (index < 0 || index >= kPaletteSize)
-        return QColor(Qt::black);
+        return {Qt::black};
     return QColor::fromRgb(shades[static_cast<std::size_t>(index)]);
 }
 

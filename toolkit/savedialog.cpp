@@ -27,7 +27,9 @@ SaveDialog *replacement = nullptr;
 SaveDialog &SaveDialog::current()
 {
     static RealSaveDialog real;
-    return replacement != nullptr ? *replacement : real;
+    if (replacement != nullptr)
+        return *replacement;
+    return real;
 }
 
 void SaveDialog::replace(SaveDialog *dialog)
