@@ -252,6 +252,48 @@ protected:
     }
 };
 
+// The repaint that a calibration pass leaves on a shown surface: the update
+// it scheduled, then the paint of that region. Its floor is a repaint of the
+// whole surface, which a pass would cost if it did not track what it drew.
+void calibrationRepaint(benchmark::State &state, Size size, double ratio)
+{
+    toolkit::Surface surface;
+    surface.resize(size.width, size.height);
+    surface.show();
+    settle(20);
+    SurfaceHost host(surface);
+    PaintedArea painted;
+    surface.installEventFilter(&painted);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (surface.itemCount() > kMaxKeptItems) {
+            surface.clear();
+            QCoreApplication::processEvents();
+        }
+        calibrationPass(surface, host, ratio);
+        painted.pixels = 0;
+        state.ResumeTiming();
+        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(&surface, QEvent::UpdateRequest);
+    }
+    if (painted.pixels == 0) {
+        state.SkipWithError("the pass was not repainted");
+        return;
+    }
+    state.counters["painted"] = static_cast<double>(painted.pixels) / (static_cast<double>(size.width) * size.height);
+}
+
+void wholeSurfaceRepaint(benchmark::State &state, Size size)
+{
+    toolkit::Surface surface;
+    surface.resize(size.width, size.height);
+    surface.show();
+    settle(20);
+    for (auto _ : state)
+        surface.repaint();
+    state.counters["painted"] = 1;
+}
+
 // The plot window, maximized, with the given number of tracings since its
 // last clearing.
 windows::Form4 *plotWindowWith(int tracings)
@@ -326,6 +368,13 @@ std::vector<Comparison> registerRedrawBenchmarks()
         comparisons.push_back({"calibration pass " + sizeName(full) + ", ratio " + ratioName(ratio),
                                "calibration/" + suffix, "calibration_floor/" + suffix, 2.0});
     }
+
+    const std::string repaint = sizeName(full) + "/ratio:0.51";
+    add("calibration_repaint/" + repaint,
+        [=](benchmark::State &s) { calibrationRepaint(s, full, plot::kActivationRatio); });
+    add("whole_surface_repaint/" + sizeName(full), [=](benchmark::State &s) { wholeSurfaceRepaint(s, full); });
+    comparisons.push_back({"repaint after a pass vs whole surface", "calibration_repaint/" + repaint,
+                           "whole_surface_repaint/" + sizeName(full), 0});
 
     const std::string tracing = sizeName(full);
     add("tracing/" + tracing, [=](benchmark::State &s) { tracingOnSurface(s, full); });

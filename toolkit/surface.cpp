@@ -112,7 +112,7 @@ void Surface::line(float x1, float y1, float x2, float y2)
 void Surface::clear()
 {
     m_items.clear();
-    m_image.fill(palette().color(backgroundRole()));
+    fillBackground();
     m_bits = nullptr;
     forgetDirty();
     update();
@@ -237,6 +237,15 @@ bool Surface::fillAxisLine(const QLineF &line, QRgb colour)
     return true;
 }
 
+void Surface::fillBackground()
+{
+    const QColor background = palette().color(backgroundRole());
+    m_image.fill(background);
+    // Every dot and line is drawn opaque, so the image is opaque whenever its
+    // background is.
+    m_opaque = background.alpha() == 255;
+}
+
 const QImage &Surface::image()
 {
     if (!imageMatchesWidget())
@@ -275,7 +284,7 @@ void Surface::renderAll()
     const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
     m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_image.setDevicePixelRatio(ratio);
-    m_image.fill(palette().color(backgroundRole()));
+    fillBackground();
     m_renderedFor = size();
     m_pixelRatio = m_image.devicePixelRatio();
     m_pixels = pixels;
@@ -375,8 +384,14 @@ void Surface::paintEvent(QPaintEvent *event)
     if (!imageMatchesWidget())
         renderAll();
     QPainter painter(this);
-    for (const QRect &r : event->region())
+    for (const QRect &r : event->region()) {
+        // The bands of tiles and lines that an update repaints are copied
+        // rather than blended when the image is opaque: the same pixels, and
+        // far cheaper for so many small rectangles. Large areas blend as fast.
+        const bool copy = m_opaque && r.height() <= kTile;
+        painter.setCompositionMode(copy ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
         painter.drawImage(r, m_image, QRectF(r.topLeft() * m_pixelRatio, QSizeF(r.size()) * m_pixelRatio));
+    }
     m_bits = nullptr;
 }
 

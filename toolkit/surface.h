@@ -85,6 +85,8 @@ private:
     // Draws a line one device pixel wide along an axis straight into the
     // image; false, with nothing drawn, for a line it does not take.
     bool fillAxisLine(const QLineF &line, QRgb colour);
+    // Fills the image with the background colour and notes whether it is opaque.
+    void fillBackground();
     void scheduleUpdate(Item::Kind kind, const QRect &pixels);
     void markTiles(const QRect &pixels);
     void forgetDirty();
@@ -102,6 +104,8 @@ private:
     QSize m_renderedFor;
     qreal m_pixelRatio = 1;
     QSize m_pixels;
+    // Whether every pixel of the image is opaque, so that painting may copy it.
+    bool m_opaque = true;
     // The image's pixels for writing dots, taken once (which detaches the
     // image) and forgotten whenever the image may have been shared, painted
     // on or replaced.

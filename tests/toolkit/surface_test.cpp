@@ -308,6 +308,31 @@ TEST_F(SurfaceTest, AfterACalibrationPassOnlyWhatChangedIsRepainted)
     EXPECT_LT(area, 960 * 540 / 4);
 }
 
+TEST_F(SurfaceTest, PaintingARegionShowsTheImageThereAndNothingElsewhere)
+{
+    surface.setPenWidth(3);
+    for (int i = 0; i < 40; ++i)
+        surface.point(static_cast<float>(i * 12 + 5), static_cast<float>((i * 37) % 290 + 5), i % 16);
+    surface.setPenWidth(1);
+    surface.line(250, 0, 250, 300);
+    surface.line(0, 150.5F, 500, 150.5F);
+    const QImage &image = surface.image();
+
+    const QColor untouched(1, 2, 3);
+    QImage shown(image.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(untouched);
+    // Bands as low as a tile are copied, taller areas blended: both are here.
+    const QRegion region = QRegion(10, 20, 100, 32) + QRegion(200, 100, 64, 64) + QRegion(0, 290, 500, 10);
+    // render() places the region's top-left corner at the given offset.
+    static_cast<QWidget &>(surface).render(&shown, region.boundingRect().topLeft(), region, QWidget::RenderFlags());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor expected = region.contains(QPoint(x, y)) ? image.pixelColor(x, y) : untouched;
+            ASSERT_EQ(shown.pixelColor(x, y), expected) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(SurfaceTest, PaintingShowsTheBackingImageAfterBeingCovered)
 {
     surface.show();
