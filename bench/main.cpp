@@ -39,7 +39,8 @@ void quieterMessages(QtMsgType type, const QMessageLogContext &context, const QS
 
 // The console report, keeping each benchmark's CPU time per iteration, one
 // value per repetition, or the median of the repetitions when only the
-// aggregates are shown, for the summary.
+// aggregates are shown, for the summary; its counters likewise, under
+// "name#counter".
 class SummaryReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
@@ -49,9 +50,9 @@ public:
             if (run.error_occurred)
                 ++m_errors;
             else if (run.run_type == Run::RT_Iteration)
-                m_times[run.run_name.str()].push_back(seconds);
+                keep(run, seconds, [this](const std::string &key, double value) { m_times[key].push_back(value); });
             else if (run.aggregate_name == "median")
-                m_medians[run.run_name.str()] = seconds;
+                keep(run, seconds, [this](const std::string &key, double value) { m_medians[key] = value; });
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -73,6 +74,14 @@ public:
     int errors() const { return m_errors; }
 
 private:
+    template <typename Store> static void keep(const Run &run, double seconds, Store store)
+    {
+        const std::string name = run.run_name.str();
+        store(name, seconds);
+        for (const auto &[counter, value] : run.counters)
+            store(name + "#" + counter, value.value);
+    }
+
     int m_errors = 0;
     std::map<std::string, std::vector<double>> m_times;
     std::map<std::string, double> m_medians;

@@ -19,6 +19,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <ctime>
+#include <memory>
 
 namespace bench {
 
@@ -294,6 +296,61 @@ void wholeSurfaceRepaint(benchmark::State &state, Size size)
     state.counters["painted"] = 1;
 }
 
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A shown surface as big as the maximized plot window with its axes and the
+// given number of tracings of the default constants.
+std::unique_ptr<toolkit::Surface> tracedSurface(int tracings)
+{
+    auto surface = std::make_unique<toolkit::Surface>();
+    surface->resize(1920, 1080);
+    surface->show();
+    surface->setPenWidth(plot::kPenWidthAxes);
+    surface->setUserWidth(plot::kPlotWidth);
+    surface->setUserHeight(plot::userHeight(kPlotRatio, plot::kPlotWidth));
+    plot::TracingState values = plotState();
+    surface->line(values.CX, 0, values.CX, surface->userHeight());
+    surface->line(0, values.CY, surface->userWidth(), values.CY);
+    SurfaceHost host(*surface);
+    std::int16_t colour = 0;
+    for (int i = 0; i < tracings; ++i)
+        plot::CALCOLA(values, kDefaults, colour, host);
+    return surface;
+}
+
+// The same comparison as the plot window's, on two surfaces repainted in
+// turn within each iteration, so that a slow spell of the machine falls on
+// both alike: the counters hold each one's time per repaint.
+void interleavedRepaint(benchmark::State &state)
+{
+    const auto one = tracedSurface(1);
+    const auto many = tracedSurface(1000);
+    settle(20);
+    double oneSeconds = 0;
+    double manySeconds = 0;
+    bool manyFirst = false;
+    for (auto _ : state) {
+        toolkit::Surface &first = manyFirst ? *many : *one;
+        toolkit::Surface &second = manyFirst ? *one : *many;
+        const double start = threadSeconds();
+        first.repaint();
+        const double middle = threadSeconds();
+        second.repaint();
+        const double end = threadSeconds();
+        (manyFirst ? manySeconds : oneSeconds) += middle - start;
+        (manyFirst ? oneSeconds : manySeconds) += end - middle;
+        manyFirst = !manyFirst;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["one"] = oneSeconds / iterations;
+    state.counters["many"] = manySeconds / iterations;
+}
+
 // The plot window, maximized, with the given number of tracings since its
 // last clearing.
 windows::Form4 *plotWindowWith(int tracings)
@@ -385,6 +442,9 @@ std::vector<Comparison> registerRedrawBenchmarks()
     add("plot_window_repaint/tracings:1000", [](benchmark::State &s) { plotWindowRepaint(s, 1000); });
     comparisons.push_back({"plot window repaint, 1000 tracings vs 1", "plot_window_repaint/tracings:1000",
                            "plot_window_repaint/tracings:1", 1.1});
+    add("surface_repaint_in_turn/tracings:1000_vs_1", [](benchmark::State &s) { interleavedRepaint(s); });
+    comparisons.push_back({"  the same, two surfaces repainted in turn", "surface_repaint_in_turn/tracings:1000_vs_1#many",
+                           "surface_repaint_in_turn/tracings:1000_vs_1#one", 1.1});
 
     for (const Size size : {Size{1280, 720}, Size{3840, 2160}}) {
         for (const double ratio : {plot::kActivationRatio, plot::ratioForPosition(30)}) {
