@@ -296,6 +296,7 @@ private:
             note("the window system activates " + nameOf(window));
             QWindowSystemInterface::handleWindowActivated(window->windowHandle());
             testing_support::processEvents();
+            checkBoxSwitch();
         }
     }
 
@@ -707,6 +708,18 @@ private:
         m_inBox = false;
     }
 
+    // A switch made while a box was open takes effect once the handler that
+    // showed the box is done: checked as soon as the events have settled,
+    // before anything else of the action can switch again.
+    void checkBoxSwitch()
+    {
+        app::Registry &r = app::registry();
+        toolkit::Window *const boxSwitch = std::exchange(m_boxSwitch, nullptr);
+        if (boxSwitch != nullptr && m_boxFault.empty() && !r.endRequested() && boxSwitch->isVisible()
+            && r.current() != boxSwitch)
+            m_boxFault = "a switch made while a message box was open was lost";
+    }
+
     bool failed(const std::string &what)
     {
         ADD_FAILURE() << what << "\nafter action " << m_done << " of seed " << m_seed
@@ -761,12 +774,9 @@ private:
             return failed("the current window is not open");
         if (!checkSwitch())
             return false;
+        checkBoxSwitch();
         if (!m_boxFault.empty())
             return failed(m_boxFault);
-        // A switch made while a box was open takes effect after the handler.
-        toolkit::Window *const boxSwitch = std::exchange(m_boxSwitch, nullptr);
-        if (boxSwitch != nullptr && !r.endRequested() && boxSwitch->isVisible() && r.current() != boxSwitch)
-            return failed("a switch made while a message box was open was lost");
 
         const bool anyOpen = !openWindows().empty();
         if (r.endRequested()) {
