@@ -1,8 +1,37 @@
 #include "app/identity.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QWidget>
 
 namespace app {
+
+namespace {
+
+// Decoding the icon's images loads Qt's image readers, a noticeable part of
+// the start-up: the icon is set right after the first window's first frame.
+class IconAfterFirstFrame final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QApplication::setWindowIcon(programIcon());
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 QString desktopId()
 {
@@ -17,12 +46,15 @@ QIcon programIcon()
     return icon;
 }
 
-void identifyToDesktop()
+void identifyToDesktop(QWidget *firstWindow)
 {
     QCoreApplication::setApplicationName(QStringLiteral("morvelta"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MORVELTA_VERSION));
     QGuiApplication::setDesktopFileName(desktopId());
-    QApplication::setWindowIcon(programIcon());
+    if (firstWindow == nullptr)
+        QApplication::setWindowIcon(programIcon());
+    else
+        firstWindow->installEventFilter(new IconAfterFirstFrame(firstWindow));
 }
 
 } // namespace app

@@ -7,9 +7,9 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    app::identifyToDesktop();
     // Numbers follow the user's regional settings: QLocale() is the system locale.
     app::Registry &registry = app::registry();
+    app::identifyToDesktop(&registry.form1());
     registry.show(registry.form1());
     const int status = QApplication::exec();
     registry.reset();

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QWindow>
 #include <qpa/qplatformwindow.h>
 
@@ -78,6 +79,21 @@ TEST_F(DesktopIdentityTest, CaptionsStayTheWindowsOwnOnceTheProgramIsIdentified)
         EXPECT_EQ(PlatformTitle::formatWindowTitle(caption, QStringLiteral(" — ")), caption);
         EXPECT_EQ(window->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesktopIdentityTest, GivenTheFirstWindowTheIconComesRightAfterItsFirstFrame)
+{
+    QApplication::setWindowIcon(QIcon());
+    windows::Form1 &first = app::registry().form1();
+    app::identifyToDesktop(&first);
+    EXPECT_TRUE(QApplication::windowIcon().isNull());
+    app::registry().show(first);
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
+    EXPECT_EQ(first.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 }
 
 } // namespace
