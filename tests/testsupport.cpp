@@ -1,6 +1,8 @@
 #include "testsupport.h"
 
 #include "app/registry.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
 
 #include <QApplication>
 #include <QTest>
@@ -52,6 +54,16 @@ void ProgramTest::TearDown()
 QColor pixelAt(const QImage &image, QPointF pixel)
 {
     return image.pixelColor(static_cast<int>(pixel.x()), static_cast<int>(pixel.y()));
+}
+
+void acceptDefaultConstants()
+{
+    app::registry().form2().Incr = 0.55;
+    windows::Form3 &constants = app::registry().form3();
+    constants.VALa = 86.0;
+    constants.VALb = 55.0;
+    constants.VALc = 112.0;
+    constants.VALd = -27.0;
 }
 
 } // namespace testing_support

@@ -41,4 +41,8 @@ void useLocale(const QLocale &locale);
 
 QColor pixelAt(const QImage &image, QPointF pixel);
 
+// The state in which the plot window is first opened on the usual road: the
+// ratio 0.55 and the default constants 86, 55, 112 and -27 accepted.
+void acceptDefaultConstants();
+
 } // namespace testing_support

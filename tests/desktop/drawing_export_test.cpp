@@ -65,12 +65,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         toolkit::SaveDialog::replace(&dialog);
         QGuiApplication::clipboard()->clear();
-        app::registry().form2().Incr = 0.55;
-        windows::Form3 &constants = app::registry().form3();
-        constants.VALa = 86.0;
-        constants.VALb = 55.0;
-        constants.VALc = 112.0;
-        constants.VALd = -27.0;
+        testing_support::acceptDefaultConstants();
     }
 
     void TearDown() override

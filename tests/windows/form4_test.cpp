@@ -23,12 +23,7 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        app::registry().form2().Incr = 0.55;
-        windows::Form3 &constants = app::registry().form3();
-        constants.VALa = 86.0;
-        constants.VALb = 55.0;
-        constants.VALc = 112.0;
-        constants.VALd = -27.0;
+        testing_support::acceptDefaultConstants();
     }
 
     windows::Form4 &open()
