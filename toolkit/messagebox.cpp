@@ -47,13 +47,22 @@ void MessageBox::setOnClosed(void (*callback)())
     onClosed = callback;
 }
 
-void message(const QString &text)
+ModalScope::ModalScope()
 {
     ++openBoxes;
-    MessageBox::current().show(text);
+}
+
+ModalScope::~ModalScope()
+{
     --openBoxes;
     if (openBoxes == 0 && onClosed != nullptr)
         onClosed();
+}
+
+void message(const QString &text)
+{
+    const ModalScope open;
+    MessageBox::current().show(text);
 }
 
 } // namespace toolkit

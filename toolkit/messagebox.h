@@ -29,6 +29,17 @@ protected:
     MessageBox &operator=(const MessageBox &) = default;
 };
 
+// Marks a modal dialog of the program as open for as long as it lives: the
+// message box and any other dialog that suspends the handler that opened it.
+// When the last one closes, the callback given to MessageBox::setOnClosed runs.
+class ModalScope {
+public:
+    ModalScope();
+    ~ModalScope();
+    ModalScope(const ModalScope &) = delete;
+    ModalScope &operator=(const ModalScope &) = delete;
+};
+
 inline const QString kProgramTitle = QStringLiteral("MORVELTA");
 
 // Shows a text in the current box.

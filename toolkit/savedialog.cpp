@@ -1,5 +1,7 @@
 #include "toolkit/savedialog.h"
 
+#include "toolkit/messagebox.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -43,8 +45,13 @@ std::optional<ImageTarget> askImageTarget(const QString &caption)
     const QString suggested = QDir(pictures.isEmpty() ? QDir::homePath() : pictures)
                                   .filePath(QStringLiteral("morvelta.png"));
     QString filter = kPngFilter;
-    QString path = SaveDialog::current().getSaveFileName(caption, suggested, kPngFilter + QStringLiteral(";;")
-                                                                                 + kSvgFilter, &filter);
+    QString path;
+    {
+        // The dialog suspends the handler as a message box does.
+        const ModalScope open;
+        path = SaveDialog::current().getSaveFileName(caption, suggested, kPngFilter + QStringLiteral(";;") + kSvgFilter,
+                                                     &filter);
+    }
     if (path.isEmpty())
         return std::nullopt;
     const QString suffix = QFileInfo(path).suffix().toLower();

@@ -7,6 +7,7 @@
 #include "testsupport.h"
 #include "toolkit/button.h"
 #include "toolkit/messagebox.h"
+#include "toolkit/savedialog.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -97,6 +98,45 @@ TEST_F(ActivationDuringBoxTest, SwitchingBackToThePlotDuringItsMessageStartsNoSe
     EXPECT_EQ(constants.Miocolor, 1);
     EXPECT_EQ(messages().texts.size(), 4);
     EXPECT_EQ(program.current(), &program.form4());
+}
+
+} // namespace
+
+namespace {
+
+// The save dialog suspends the plot window's handler just as a message box
+// does: a switch made while it is open takes effect once it has closed.
+class SwitchingSaveDialog final : public toolkit::SaveDialog {
+public:
+    QString getSaveFileName(const QString &, const QString &, const QString &, QString *) override
+    {
+        QWindowSystemInterface::handleWindowActivated(app::registry().form2().windowHandle());
+        processEvents();
+        ratioWhileOpen = app::registry().form2().Incr;
+        return {}; // the user cancels
+    }
+
+    double ratioWhileOpen = 0;
+};
+
+TEST_F(ActivationDuringBoxTest, ASwitchWhileTheSaveDialogIsOpenTakesEffectOnceItCloses)
+{
+    app::Registry &program = app::registry();
+    program.show(program.form2());
+    processEvents();
+    testing_support::acceptDefaultConstants();
+    program.show(program.form4());
+    processEvents();
+    program.form2().Incr = 0.99;
+
+    SwitchingSaveDialog dialog;
+    toolkit::SaveDialog::replace(&dialog);
+    program.form4().SalvaImmagine();
+    toolkit::SaveDialog::replace(nullptr);
+    EXPECT_EQ(dialog.ratioWhileOpen, 0.99); // no set-up while the dialog was open
+    processEvents();
+    EXPECT_EQ(program.current(), &program.form2());
+    EXPECT_EQ(program.form2().Incr, 0.51); // the calibration's set-up ran afterwards
 }
 
 } // namespace
