@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/activation.h"
+#include "windows/navigator.h"
 
 #include <memory>
 
@@ -17,60 +19,43 @@ class Form4;
 namespace app {
 
 // The one instance of each window, created on first use and kept until the
-// program ends, and the rule of when a window's activation set-up runs.
-//
-// Qt reports a window activation also when the program regains the focus from
-// another program, and, under a window manager, when a message box over the
-// window closes. Neither is a change of the program's current window, so the
-// registry keeps that window and runs Form_Activate only when it changes.
-// A switch that the window system makes while a message box is open waits
-// until the handler that showed the box is done.
-class Registry {
+// program ends, each built with what it reads from the others; the show and
+// end requests the windows make; and the tracker of the program's current
+// window, which runs a window's activation set-up when it really changes.
+class Registry final : public windows::Navigator {
 public:
-    static Registry &instance();
+    Registry();
+    ~Registry() override;
+    Registry(const Registry &) = delete;
+    Registry &operator=(const Registry &) = delete;
 
     windows::Form1 &form1();
     windows::Form2 &form2();
     windows::Form3 &form3();
     windows::Form4 &form4();
+    toolkit::Window &window(windows::WindowName name);
 
     // Which instances exist so far.
     bool hasForm2() const { return m_form2 != nullptr; }
     bool hasForm3() const { return m_form3 != nullptr; }
     bool hasForm4() const { return m_form4 != nullptr; }
 
-    // Show request: shows the window non-modally and makes it active.
-    void show(toolkit::Window &window);
-    // End request: closes every window at once and ends the program.
-    void end();
+    void show(windows::WindowName name) override;
+    void end() override;
     bool endRequested() const { return m_ended; }
 
     // The program's current window, or nullptr when none is.
-    toolkit::Window *current() const { return m_current; }
-
-    // Forgets every window, as at the program's start; for the tests.
-    void reset();
-
-    ~Registry();
+    toolkit::Window *current() const { return m_tracker.current(); }
 
 private:
-    Registry();
-    template <typename Form> Form &get(std::unique_ptr<Form> &slot);
-    void activated(toolkit::Window *window);
-    void hidden(const toolkit::Window *window);
-    void boxesClosed();
+    template <typename Form, typename... Reads> Form &get(std::unique_ptr<Form> &slot, Reads &...reads);
 
+    toolkit::ActivationTracker m_tracker;
     std::unique_ptr<windows::Form1> m_form1;
     std::unique_ptr<windows::Form2> m_form2;
     std::unique_ptr<windows::Form3> m_form3;
     std::unique_ptr<windows::Form4> m_form4;
-    toolkit::Window *m_current = nullptr;
-    // A window that the window system activated while a message box was
-    // open; it becomes current once the handler that showed the box is done.
-    toolkit::Window *m_pending = nullptr;
     bool m_ended = false;
 };
-
-inline Registry &registry() { return Registry::instance(); }
 
 } // namespace app

@@ -3,7 +3,6 @@
 // Runs on the offscreen platform with one 1920 × 1080 screen unless the
 // environment names another platform.
 
-#include "app/registry.h"
 #include "bench/redraw.h"
 
 #include <QApplication>
@@ -125,7 +124,7 @@ int main(int argc, char *argv[])
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary(reporter, comparisons);
     benchmark::Shutdown();
-    app::registry().reset();
+    bench::closeWindows();
     // Timings never fail the run; a benchmark that could not run does.
     return reporter.errors() == 0 ? 0 : 1;
 }

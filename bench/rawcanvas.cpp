@@ -56,7 +56,7 @@ void RawCanvas::axes(float CX, float CY)
     fill(0, y, m_width, m_pen, 0xFF000000U);
 }
 
-void RawCanvas::point(float x, float y, int paletteIndex)
+void RawCanvas::point(float x, float y, int paletteIndex, std::uint16_t /*label*/)
 {
     const double half = (m_pen - 1) / 2.0;
     const double left = std::floor(x * m_sx - half);

@@ -11,7 +11,7 @@ namespace bench {
 // drawing surface, and each dot written straight into a plain pixel buffer.
 // No items are kept, no update is scheduled, nothing is clipped but the dot.
 // It is the floor that the surface's figures are measured against.
-class RawCanvas final : public plot::TracingHost {
+class RawCanvas final : public plot::TracingHost, public plot::PointSink {
 public:
     RawCanvas(int width, int height, std::uint32_t background);
 
@@ -20,7 +20,7 @@ public:
     void axes(float CX, float CY);
 
     void setPenWidth(int pixels) override { m_pen = pixels; }
-    void point(float x, float y, int paletteIndex) override;
+    void point(float x, float y, int paletteIndex, std::uint16_t label) override;
 
     double LeggiText1() override { return 0; }
     double LeggiText2() override { return 0; }

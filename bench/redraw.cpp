@@ -5,11 +5,14 @@
 #include "plot/calibration.h"
 #include "plot/precision.h"
 #include "plot/tracing.h"
+#include "plot/axes.h"
 #include "toolkit/palette.h"
 #include "toolkit/surface.h"
+#include "windows/axes.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
+#include "windows/records.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -48,50 +51,54 @@ std::string ratioName(double ratio)
     return ratio < 1 ? "0.51" : "1.11";
 }
 
-// Forwards the curve arithmetic's dots to a surface, as the windows do.
-class SurfaceHost final : public plot::TracingHost {
+// The increment boxes of a tracing in the benchmarks: both 0, and nothing to say.
+class ZeroIncrements final : public plot::TracingHost {
 public:
-    explicit SurfaceHost(toolkit::Surface &surface) : m_surface(surface) {}
-
-    void setPenWidth(int pixels) override { m_surface.setPenWidth(pixels); }
-    void point(float x, float y, int paletteIndex) override { m_surface.point(x, y, paletteIndex); }
     double LeggiText1() override { return 0; }
     double LeggiText2() override { return 0; }
     void message(plot::Message) override {}
-
-private:
-    toolkit::Surface &m_surface;
 };
+
+using DrawingSink = plot::SinkTo<toolkit::Drawing>;
 
 std::uint32_t backgroundOf(const toolkit::Surface &surface)
 {
     return surface.palette().color(surface.backgroundRole()).rgba();
 }
 
-// What the calibration window does for one position of its bar: the axes and
-// the circle at the user size that the ratio gives.
-void calibrationPass(toolkit::Surface &surface, SurfaceHost &host, double ratio)
+// What the calibration window does for one position of its bar: one group of
+// the axes and the circle at the user size that the ratio gives.
+void calibrationPass(toolkit::Drawing &drawing, double ratio)
 {
-    surface.setPenWidth(1);
-    surface.setUserWidth(plot::kCalibrationWidth);
-    surface.setUserHeight(plot::userHeight(ratio, surface.userWidth()));
+    drawing.beginGroup();
+    const windows::Crossing crossing = windows::drawAxes(drawing, plot::kCalibrationAxes, ratio);
     plot::CircleState circle;
     circle.P1 = plot::kP1;
-    circle.CX = plot::calibrationCentreX(surface.userWidth());
-    circle.CY = plot::calibrationCentreY(surface.userHeight());
-    surface.line(circle.CX, 0, circle.CX, surface.userHeight());
-    surface.line(0, circle.CY, surface.userWidth(), circle.CY);
-    plot::traceCircle(circle, host);
+    circle.CX = crossing.CX;
+    circle.CY = crossing.CY;
+    DrawingSink sink(drawing);
+    plot::traceCircle(circle, sink);
+    drawing.endGroup(std::make_shared<windows::CalibrationRecord>(ratio));
+}
+
+// A tracing as the plot window makes it: one group with its record.
+void tracing(toolkit::Drawing &drawing, plot::TracingState &values, std::int16_t &colour)
+{
+    ZeroIncrements increments;
+    DrawingSink sink(drawing);
+    drawing.beginGroup();
+    auto record = plot::CALCOLA(values, kDefaults, colour, increments, sink);
+    drawing.endGroup(std::make_shared<windows::TracingGroupRecord>(kPlotRatio, std::move(*record)));
 }
 
 void calibrationFloor(RawCanvas &canvas, double ratio)
 {
-    const float height = plot::userHeight(ratio, plot::kCalibrationWidth);
-    canvas.setUserSize(plot::kCalibrationWidth, height);
+    const float height = plot::userHeight(ratio, plot::kCalibrationAxes.width);
+    canvas.setUserSize(plot::kCalibrationAxes.width, height);
     plot::CircleState circle;
     circle.P1 = plot::kP1;
-    circle.CX = plot::calibrationCentreX(plot::kCalibrationWidth);
-    circle.CY = plot::calibrationCentreY(height);
+    circle.CX = plot::crossingX(plot::kCalibrationAxes, plot::kCalibrationAxes.width);
+    circle.CY = plot::crossingY(height);
     canvas.setPenWidth(1);
     canvas.axes(circle.CX, circle.CY);
     plot::traceCircle(circle, canvas);
@@ -101,8 +108,8 @@ plot::TracingState plotState()
 {
     plot::TracingState state;
     state.P1 = plot::kP1;
-    state.CX = plot::plotCentreX(plot::kPlotWidth);
-    state.CY = plot::plotCentreY(plot::userHeight(kPlotRatio, plot::kPlotWidth));
+    state.CX = plot::crossingX(plot::kPlotAxes, plot::kPlotAxes.width);
+    state.CY = plot::crossingY(plot::userHeight(kPlotRatio, plot::kPlotAxes.width));
     return state;
 }
 
@@ -138,11 +145,11 @@ void calibrationOnSurface(benchmark::State &state, Size size, double ratio)
 {
     toolkit::Surface surface;
     surface.resize(size.width, size.height);
-    SurfaceHost host(surface);
+    toolkit::Drawing &drawing = surface.drawing();
 
     // The floor must draw the very same dots, or the comparison means nothing.
     {
-        calibrationPass(surface, host, ratio);
+        calibrationPass(drawing, ratio);
         RawCanvas canvas(size.width, size.height, backgroundOf(surface));
         calibrationFloor(canvas, ratio);
         const std::uint32_t red = opaque(plot::kCalibrationColour);
@@ -150,16 +157,16 @@ void calibrationOnSurface(benchmark::State &state, Size size, double ratio)
             state.SkipWithError("the floor and the surface draw different dots");
             return;
         }
-        surface.clear();
+        drawing.clear();
     }
 
     for (auto _ : state) {
-        calibrationPass(surface, host, ratio);
+        calibrationPass(drawing, ratio);
         // The update the pass scheduled, which the event loop would run next.
         QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
-        if (surface.itemCount() > kMaxKeptItems) {
+        if (drawing.itemCount() > kMaxKeptItems) {
             state.PauseTiming();
-            surface.clear();
+            drawing.clear();
             state.ResumeTiming();
         }
     }
@@ -181,35 +188,35 @@ void tracingOnSurface(benchmark::State &state, Size size)
 {
     toolkit::Surface surface;
     surface.resize(size.width, size.height);
-    surface.setUserWidth(plot::kPlotWidth);
-    surface.setUserHeight(plot::userHeight(kPlotRatio, plot::kPlotWidth));
-    SurfaceHost host(surface);
+    toolkit::Drawing &drawing = surface.drawing();
+    drawing.setUserWidth(plot::kPlotAxes.width);
+    drawing.setUserHeight(plot::userHeight(kPlotRatio, plot::kPlotAxes.width));
     plot::TracingState values = plotState();
     std::int16_t colour = 0;
 
     {
-        plot::CALCOLA(values, kDefaults, colour, host);
+        tracing(drawing, values, colour);
         RawCanvas canvas(size.width, size.height, backgroundOf(surface));
-        canvas.setUserSize(surface.userWidth(), surface.userHeight());
+        canvas.setUserSize(drawing.userWidth(), drawing.userHeight());
         plot::TracingState same = plotState();
         std::int16_t sameColour = 0;
-        plot::CALCOLA(same, kDefaults, sameColour, canvas);
-        const bool match = surface.itemCount() == 273
+        plot::CALCOLA(same, kDefaults, sameColour, canvas, canvas);
+        const bool match = drawing.itemCount() == 273
                            && pixelsOf(surface.image(), opaque(1)) == pixelsOf(canvas, opaque(1))
                            && pixelsOf(surface.image(), opaque(2)) == pixelsOf(canvas, opaque(2));
         if (!match) {
             state.SkipWithError("the floor and the surface draw different dots");
             return;
         }
-        surface.clear();
+        drawing.clear();
     }
 
     for (auto _ : state) {
-        plot::CALCOLA(values, kDefaults, colour, host);
+        tracing(drawing, values, colour);
         QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
-        if (surface.itemCount() > kMaxKeptItems) {
+        if (drawing.itemCount() > kMaxKeptItems) {
             state.PauseTiming();
-            surface.clear();
+            drawing.clear();
             state.ResumeTiming();
         }
     }
@@ -219,11 +226,11 @@ void tracingOnSurface(benchmark::State &state, Size size)
 void tracingOnRawCanvas(benchmark::State &state, Size size)
 {
     RawCanvas canvas(size.width, size.height, 0xFFFFFFFFU);
-    canvas.setUserSize(plot::kPlotWidth, plot::userHeight(kPlotRatio, plot::kPlotWidth));
+    canvas.setUserSize(plot::kPlotAxes.width, plot::userHeight(kPlotRatio, plot::kPlotAxes.width));
     plot::TracingState values = plotState();
     std::int16_t colour = 0;
     for (auto _ : state) {
-        plot::CALCOLA(values, kDefaults, colour, canvas);
+        plot::CALCOLA(values, kDefaults, colour, canvas, canvas);
         benchmark::DoNotOptimize(canvas.pixels().data());
         benchmark::ClobberMemory();
     }
@@ -263,16 +270,16 @@ void calibrationRepaint(benchmark::State &state, Size size, double ratio)
     surface.resize(size.width, size.height);
     surface.show();
     settle(20);
-    SurfaceHost host(surface);
+    toolkit::Drawing &drawing = surface.drawing();
     PaintedArea painted;
     surface.installEventFilter(&painted);
     for (auto _ : state) {
         state.PauseTiming();
-        if (surface.itemCount() > kMaxKeptItems) {
-            surface.clear();
+        if (drawing.itemCount() > kMaxKeptItems) {
+            drawing.clear();
             QCoreApplication::processEvents();
         }
-        calibrationPass(surface, host, ratio);
+        calibrationPass(drawing, ratio);
         painted.pixels = 0;
         state.ResumeTiming();
         QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
@@ -310,16 +317,14 @@ std::unique_ptr<toolkit::Surface> tracedSurface(int tracings)
     auto surface = std::make_unique<toolkit::Surface>();
     surface->resize(1920, 1080);
     surface->show();
-    surface->setPenWidth(plot::kPenWidthAxes);
-    surface->setUserWidth(plot::kPlotWidth);
-    surface->setUserHeight(plot::userHeight(kPlotRatio, plot::kPlotWidth));
+    toolkit::Drawing &drawing = surface->drawing();
     plot::TracingState values = plotState();
-    surface->line(values.CX, 0, values.CX, surface->userHeight());
-    surface->line(0, values.CY, surface->userWidth(), values.CY);
-    SurfaceHost host(*surface);
+    drawing.beginGroup();
+    windows::drawAxes(drawing, plot::kPlotAxes, kPlotRatio);
+    drawing.endGroup(std::make_shared<windows::AxesRecord>(kPlotRatio));
     std::int16_t colour = 0;
     for (int i = 0; i < tracings; ++i)
-        plot::CALCOLA(values, kDefaults, colour, host);
+        tracing(drawing, values, colour);
     return surface;
 }
 
@@ -353,9 +358,14 @@ void interleavedRepaint(benchmark::State &state)
 
 // The plot window, maximized, with the given number of tracings since its
 // last clearing.
+// The program whose plot window the repaint benchmarks measure.
+std::unique_ptr<app::Registry> plotProgram;
+
 windows::Form4 *plotWindowWith(int tracings)
 {
-    app::Registry &registry = app::registry();
+    if (!plotProgram)
+        plotProgram = std::make_unique<app::Registry>();
+    app::Registry &registry = *plotProgram;
     windows::Form4 &form = registry.form4();
     if (!form.isVisible()) {
         registry.form2().Incr = kPlotRatio;
@@ -364,20 +374,20 @@ windows::Form4 *plotWindowWith(int tracings)
         constants.VALb = *kDefaults.VALb;
         constants.VALc = *kDefaults.VALc;
         constants.VALd = *kDefaults.VALd;
-        registry.show(form);
-        for (int i = 0; i < 100 && form.surface().itemCount() == 0; ++i)
+        registry.show(windows::WindowName::Form4);
+        for (int i = 0; i < 100 && form.drawing().itemCount() == 0; ++i)
             settle(10);
-        if (form.surface().itemCount() == 0)
+        if (form.drawing().itemCount() == 0)
             return nullptr;
     }
     const std::size_t wanted = 2 + 273 * static_cast<std::size_t>(tracings);
-    if (form.surface().itemCount() != wanted) {
+    if (form.drawing().itemCount() != wanted) {
         form.Command2_Click();
         for (int i = 1; i < tracings; ++i)
             form.Command5_Click();
     }
     settle(20);
-    return form.surface().itemCount() == wanted ? &form : nullptr;
+    return form.drawing().itemCount() == wanted ? &form : nullptr;
 }
 
 void plotWindowRepaint(benchmark::State &state, int tracings)
@@ -404,11 +414,16 @@ void plotWindowRepaint(benchmark::State &state, int tracings)
         surface.repaint();
     state.counters["width"] = surface.width();
     state.counters["height"] = surface.height();
-    state.counters["items"] = static_cast<double>(surface.itemCount());
+    state.counters["items"] = static_cast<double>(surface.drawing().itemCount());
     state.counters["covered"] = covered;
 }
 
 } // namespace
+
+void closeWindows()
+{
+    plotProgram.reset();
+}
 
 std::vector<Comparison> registerRedrawBenchmarks()
 {

@@ -16,5 +16,7 @@ struct Comparison {
 
 // Registers every redraw benchmark and returns how their figures compare.
 std::vector<Comparison> registerRedrawBenchmarks();
+// Closes the windows the benchmarks opened.
+void closeWindows();
 
 } // namespace bench

@@ -3,6 +3,7 @@
 #include "plot/precision.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace plot {
 
@@ -16,26 +17,17 @@ bool ratioAccepted(double ratio)
     return ratio > kAcceptanceThreshold;
 }
 
-float calibrationCentreX(float width)
-{
-    return width / 2.0F + kCalibrationShift;
-}
-
-float calibrationCentreY(float height)
-{
-    return height / 2.0F;
-}
-
 void traceCircle(CircleState &s, PointSink &sink)
 {
     const auto P1 = static_cast<double>(s.P1);
+    std::uint16_t n = 0;
     for (double a = 0; a <= 360; a += 0.1) {
         const double angle = P1 * a;
         s.XR = std::cos(angle) * kCalibrationRadius;
         s.YR = std::sin(angle) * kCalibrationRadius;
         sink.setPenWidth(1);
         sink.point(toSingle(static_cast<double>(s.CX) + s.XR), toSingle(static_cast<double>(s.CY) + s.YR),
-                   kCalibrationColour);
+                   kCalibrationColour, n++);
     }
 }
 

@@ -2,14 +2,13 @@
 
 #include "plot/pointsink.h"
 
-// The calibration figure: two axes and a circle of fixed radius in user units,
-// which looks round on screen only when the user height is width × ratio with
-// the ratio equal to the client area's physical height-to-width proportion.
+// The calibration figure: a circle of fixed radius in user units, drawn over
+// the calibration axes, which looks round on screen only when the user height
+// is width × ratio with the ratio equal to the client area's physical
+// height-to-width proportion.
 
 namespace plot {
 
-inline constexpr float kCalibrationWidth = 146367.359375F;
-inline constexpr float kCalibrationShift = 20000.0F;
 inline constexpr double kCalibrationRadius = 36367.36328125;
 inline constexpr int kCalibrationColour = 4;
 inline constexpr double kActivationRatio = 0.51;
@@ -23,10 +22,6 @@ double ratioForPosition(int position);
 // The ratio is accepted only when strictly above the threshold.
 bool ratioAccepted(double ratio);
 
-// The circle's centre, where the axes cross: a little right of the middle.
-float calibrationCentreX(float width);
-float calibrationCentreY(float height);
-
 // The values a pass of the circle works on; XR and YR are left at the last point.
 struct CircleState {
     float P1 = 0;
@@ -38,7 +33,8 @@ struct CircleState {
 
 // Plots the circle around (CX, CY): one point for every tenth of a degree, the
 // angle counter accumulating 0.1 in double precision, which makes exactly 3600
-// points (the counter passes 360 just after its 3600th value).
+// points (the counter passes 360 just after its 3600th value). Each dot's
+// label is its place in the pass, 0 to 3599.
 void traceCircle(CircleState &state, PointSink &sink);
 
 } // namespace plot

@@ -2,19 +2,10 @@
 
 #include "plot/precision.h"
 
+#include <bit>
 #include <cmath>
 
 namespace plot {
-
-float plotCentreX(float width)
-{
-    return width / 2.0F + kPlotShift;
-}
-
-float plotCentreY(float height)
-{
-    return height / 2.0F;
-}
 
 std::optional<std::int16_t> roundIncrement(double product)
 {
@@ -52,79 +43,218 @@ double singleProduct(float P1, int whole)
     return static_cast<double>(P1 * static_cast<float>(whole));
 }
 
-void plotAt(TracingHost &host, const TracingState &s, double x, double y, int colour)
+bool sameBits(double a, double b)
 {
-    host.point(toSingle(static_cast<double>(s.CX) + x), toSingle(static_cast<double>(s.CY) - y), colour);
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
+
+// The steps of a tracing, with the counter's colours: what CALCOLA and a
+// replay share once the increments of a step are known.
+class Steps {
+public:
+    Steps(const TracingSetup &setup, std::int16_t &Miocolor, PointSink &sink)
+        : m_setup(setup), m_Miocolor(Miocolor), m_sink(sink)
+    {
+    }
+
+    // Works out and draws one step; the message, if any, is the caller's to give.
+    Step run(int ALFA, double V1e, double V2e)
+    {
+        const Step step = tracingStep(m_setup, ALFA, V1e, V2e);
+        if (step.drawsPoint1()) {
+            m_sink.setPenWidth(kPenWidthPoints);
+            plot(step.X1, step.Y1, m_Miocolor, dotLabel(ALFA, Role::OnOA));
+        }
+        if (step.drawsPoint2())
+            plot(step.X2, step.Y2, m_Miocolor, dotLabel(ALFA, Role::OnAB));
+        if (step.drawsPointE) {
+            m_sink.setPenWidth(kPenWidthPoints);
+            plot(step.XE, step.YE, m_Miocolor + 1, dotLabel(ALFA, Role::EndE));
+        }
+        return step;
+    }
+
+    // The end of every step, whatever it drew.
+    void wrapColour()
+    {
+        if (m_Miocolor == kColourWrapAt)
+            m_Miocolor = 1;
+    }
+
+private:
+    void plot(double x, double y, int colour, std::uint16_t label)
+    {
+        m_sink.point(surfaceX(m_setup, x), surfaceY(m_setup, y), colour, label);
+    }
+
+    const TracingSetup &m_setup;
+    std::int16_t &m_Miocolor;
+    PointSink &m_sink;
+};
 
 } // namespace
 
-void CALCOLA(TracingState &s, const Constants &constants, std::int16_t &Miocolor, TracingHost &host)
+TracingSetup setUpTracing(float P1, float CX, float CY, const std::array<double, 4> &constants)
+{
+    const auto P1d = static_cast<double>(P1);
+    return {P1, CX, CY, constants[0], constants[1] * P1d, constants[2], constants[3] * P1d};
+}
+
+Step tracingStep(const TracingSetup &s, int ALFA, double V1e, double V2e)
+{
+    Step step;
+    step.ALFA = ALFA;
+    step.SA = std::sin(singleProduct(s.P1, ALFA));
+    if (V1e != 0) {
+        step.A2 = roundIncrement(V1e * ALFA);
+        if (!step.A2) {
+            step.stopped = true;
+            step.message = Message::IncrementOATooLarge;
+            return step;
+        }
+        step.K1 = std::sin(singleProduct(s.P1, *step.A2));
+    }
+
+    step.X1 = (s.OA * std::cos(s.BETA1)) * step.SA;
+    step.Y1 = (s.OA * std::sin(s.BETA1)) * step.SA;
+    if (!inField(step.X1, step.Y1, s.CX, s.CY))
+        return step;
+    step.hasPoint2 = true;
+
+    step.K2 = V2e == 0 ? 1.0 : std::sin(static_cast<double>(s.P1) * (V2e * ALFA));
+    step.X2 = (s.AB * std::cos(s.BETA2)) * step.SA + s.OA * std::cos(s.BETA1);
+    step.Y2 = (s.AB * std::sin(s.BETA2)) * step.SA + s.OA * std::sin(s.BETA1);
+    if (!inField(step.X2, step.Y2, s.CX, s.CY))
+        return step;
+    step.hasPointE = true;
+
+    step.XE = (s.AB * std::cos(s.BETA2 * step.K2)) * step.SA + (s.OA * std::cos(s.BETA1 * step.K1)) * step.SA;
+    step.YE = (s.AB * std::sin(s.BETA2 * step.K2)) * step.SA + (s.OA * std::sin(s.BETA1 * step.K1)) * step.SA;
+    // Written as "not inside" so that a coordinate that is not a number counts
+    // as outside and is reported, never drawn.
+    if (!(std::fabs(step.XE) <= static_cast<double>(s.CX)))
+        step.message = Message::OutsideFieldXE;
+    else if (!(std::fabs(step.YE) <= static_cast<double>(s.CY)))
+        step.message = Message::OutsideFieldYE;
+    else
+        step.drawsPointE = true;
+    return step;
+}
+
+float surfaceX(const TracingSetup &setup, double x)
+{
+    return toSingle(static_cast<double>(setup.CX) + x);
+}
+
+float surfaceY(const TracingSetup &setup, double y)
+{
+    return toSingle(static_cast<double>(setup.CY) - y);
+}
+
+TracingSetup TracingRecord::setup() const
+{
+    return setUpTracing(P1, CX, CY, constants);
+}
+
+TracingRecord::Increments TracingRecord::incrementsAt(int ALFA) const
+{
+    Increments found{0, 0, 0};
+    for (const Increments &i : increments) {
+        if (i.ALFA > ALFA)
+            break;
+        found = i;
+    }
+    return found;
+}
+
+int TracingRecord::colourAt(int ALFA) const
+{
+    // Advanced once before the first step; at 14 it wraps to 1 after that step.
+    const int first = counterBefore + 1;
+    return first == kColourWrapAt && ALFA > 0 ? 1 : first;
+}
+
+std::int16_t TracingRecord::counterAfter() const
+{
+    const int first = counterBefore + 1;
+    return static_cast<std::int16_t>(first == kColourWrapAt ? 1 : first);
+}
+
+std::size_t TracingRecord::bytes() const
+{
+    return sizeof(*this) + increments.capacity() * sizeof(Increments) + messages.capacity() * sizeof(Report);
+}
+
+std::optional<TracingRecord> CALCOLA(TracingState &s, const Constants &constants, std::int16_t &Miocolor,
+                                     TracingHost &host, PointSink &sink)
 {
     // Without all four constants there is nothing to trace; the counter is left alone.
     if (const auto missing = missingConstant(constants)) {
         host.message(*missing);
-        return;
+        return std::nullopt;
     }
+
+    TracingRecord record;
+    record.counterBefore = Miocolor;
+    record.constants = {*constants.VALa, *constants.VALb, *constants.VALc, *constants.VALd};
+    record.P1 = s.P1;
+    record.CX = s.CX;
+    record.CY = s.CY;
 
     Miocolor = static_cast<std::int16_t>(Miocolor + 1);
 
-    const auto P1 = static_cast<double>(s.P1);
-    s.OA = *constants.VALa;
-    s.BETA1 = *constants.VALb * P1;
-    s.AB = *constants.VALc;
-    s.BETA2 = *constants.VALd * P1;
+    const TracingSetup setup = record.setup();
+    s.OA = setup.OA;
+    s.BETA1 = setup.BETA1;
+    s.AB = setup.AB;
+    s.BETA2 = setup.BETA2;
 
+    Steps steps(setup, Miocolor, sink);
     for (int ALFA = 0; ALFA <= kLastStep; ++ALFA) {
-        bool stop = false;
-        const double SA = std::sin(singleProduct(s.P1, ALFA));
         s.V1e = host.LeggiText1();
         s.V2e = host.LeggiText2();
+        if (record.increments.empty() || !sameBits(record.increments.back().V1e, s.V1e)
+            || !sameBits(record.increments.back().V2e, s.V2e))
+            record.increments.push_back({ALFA, s.V1e, s.V2e});
 
-        double K1 = 1;
-        if (s.V1e != 0) {
-            if (const auto A2 = roundIncrement(s.V1e * ALFA)) {
-                s.A2 = *A2;
-                K1 = std::sin(singleProduct(s.P1, s.A2));
-            } else {
-                host.message(Message::IncrementOATooLarge);
-                stop = true;
-            }
+        const Step step = steps.run(ALFA, s.V1e, s.V2e);
+        if (step.A2)
+            s.A2 = *step.A2;
+        if (!step.stopped) {
+            s.X1 = step.X1;
+            s.Y1 = step.Y1;
         }
-
-        if (!stop) {
-            s.X1 = (s.OA * std::cos(s.BETA1)) * SA;
-            s.Y1 = (s.OA * std::sin(s.BETA1)) * SA;
+        if (step.hasPoint2) {
+            s.X2 = step.X2;
+            s.Y2 = step.Y2;
         }
-        if (!stop && inField(s.X1, s.Y1, s.CX, s.CY)) {
-            host.setPenWidth(kPenWidthPoints);
-            plotAt(host, s, s.X1, s.Y1, Miocolor);
-
-            const double K2 = s.V2e == 0 ? 1.0 : std::sin(P1 * (s.V2e * ALFA));
-            s.X2 = (s.AB * std::cos(s.BETA2)) * SA + s.OA * std::cos(s.BETA1);
-            s.Y2 = (s.AB * std::sin(s.BETA2)) * SA + s.OA * std::sin(s.BETA1);
-            if (inField(s.X2, s.Y2, s.CX, s.CY)) {
-                plotAt(host, s, s.X2, s.Y2, Miocolor);
-
-                s.XE = (s.AB * std::cos(s.BETA2 * K2)) * SA + (s.OA * std::cos(s.BETA1 * K1)) * SA;
-                s.YE = (s.AB * std::sin(s.BETA2 * K2)) * SA + (s.OA * std::sin(s.BETA1 * K1)) * SA;
-                // Written as "not inside" so that a coordinate that is not a
-                // number counts as outside and is reported, never drawn.
-                if (!(std::fabs(s.XE) <= static_cast<double>(s.CX))) {
-                    host.message(Message::OutsideFieldXE);
-                } else if (!(std::fabs(s.YE) <= static_cast<double>(s.CY))) {
-                    host.message(Message::OutsideFieldYE);
-                } else {
-                    host.setPenWidth(kPenWidthPoints);
-                    plotAt(host, s, s.XE, s.YE, Miocolor + 1);
-                }
-            }
+        if (step.hasPointE) {
+            s.XE = step.XE;
+            s.YE = step.YE;
         }
+        if (step.message) {
+            record.messages.push_back({ALFA, *step.message});
+            host.message(*step.message);
+        }
+        steps.wrapColour();
+        record.steps = ALFA + 1;
+        if (step.stopped)
+            break;
+    }
+    record.increments.shrink_to_fit();
+    record.messages.shrink_to_fit();
+    return record;
+}
 
-        if (Miocolor == kColourWrapAt)
-            Miocolor = 1;
-        if (stop)
-            return;
+void retrace(const TracingRecord &record, PointSink &sink)
+{
+    auto Miocolor = static_cast<std::int16_t>(record.counterBefore + 1);
+    const TracingSetup setup = record.setup();
+    Steps steps(setup, Miocolor, sink);
+    for (int ALFA = 0; ALFA < record.steps; ++ALFA) {
+        const TracingRecord::Increments increments = record.incrementsAt(ALFA);
+        steps.run(ALFA, increments.V1e, increments.V2e);
+        steps.wrapColour();
     }
 }
 

@@ -2,15 +2,19 @@
 
 #include "plot/pointsink.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // One tracing of the two-segment curves: OA from the origin with length OA and
 // angle BETA1, AB from A with length AB and angle BETA2. For the step angle ALFA
 // from 0 to 90 degrees it plots a point on OA, a point on AB and the end of a
 // chain of the two segments whose angles are scaled by factors K1 and K2 taken
 // from the angle increments. This file knows nothing of windows or texts: the
-// host reads the increment boxes, draws and turns the messages into words.
+// host reads the increment boxes and turns the messages into words, the sink
+// draws.
 
 namespace plot {
 
@@ -24,13 +28,19 @@ enum class Message {
     MissingVALd,
 };
 
-class TracingHost : public PointSink {
+class TracingHost {
 public:
+    virtual ~TracingHost() = default;
     // Read the increment boxes (reporting and repairing a text that is not a
     // number) and return the increment in degrees per step.
     virtual double LeggiText1() = 0;
     virtual double LeggiText2() = 0;
     virtual void message(Message message) = 0;
+
+protected:
+    TracingHost() = default;
+    TracingHost(const TracingHost &) = default;
+    TracingHost &operator=(const TracingHost &) = default;
 };
 
 // The constants of the construction, as the constants window holds them: a
@@ -66,15 +76,19 @@ struct TracingState {
 
 inline constexpr int kPenWidthPoints = 3;
 inline constexpr int kLastStep = 90;
+inline constexpr int kSteps = kLastStep + 1;
 inline constexpr std::int16_t kColourWrapAt = 14;
 
-// The plot window's scale: a user width of 500, the axes crossing a little
-// right of the middle (260) and halfway down.
-inline constexpr float kPlotWidth = 500.0F;
-inline constexpr float kPlotShift = 10.0F;
-inline constexpr int kPenWidthAxes = 2;
-float plotCentreX(float width);
-float plotCentreY(float height);
+// What a dot of a tracing is: which of the three points of which step. It
+// travels with the dot as its label.
+enum class Role : std::uint8_t { OnOA, OnAB, EndE };
+
+inline constexpr std::uint16_t dotLabel(int ALFA, Role role)
+{
+    return static_cast<std::uint16_t>(ALFA * 4 + static_cast<int>(role));
+}
+inline constexpr int stepOf(std::uint16_t label) { return label / 4; }
+inline constexpr Role roleOf(std::uint16_t label) { return static_cast<Role>(label % 4); }
 
 // A2: V1e × ALFA rounded half to even, when it fits in a 16-bit signed integer.
 std::optional<std::int16_t> roundIncrement(double product);
@@ -83,9 +97,98 @@ std::optional<std::int16_t> roundIncrement(double product);
 // a coordinate that is not a number is outside.
 bool inField(double x, double y, float CX, float CY);
 
+// What stays the same through the steps of one tracing: P1, the field's
+// half-sizes CX and CY, and the segments from the constants.
+struct TracingSetup {
+    float P1 = 0;
+    float CX = 0;
+    float CY = 0;
+    double OA = 0;
+    double BETA1 = 0;
+    double AB = 0;
+    double BETA2 = 0;
+};
+
+// The setup of a tracing of these constants, all four numbers, on the field
+// of P1, CX and CY.
+TracingSetup setUpTracing(float P1, float CX, float CY, const std::array<double, 4> &constants);
+
+// Everything one step computes, for the increments it read. This is the one
+// place where a step is worked out: the tracing itself and whatever shows its
+// steps again use it, so that they cannot disagree.
+struct Step {
+    int ALFA = 0;
+    double SA = 0;
+    double K1 = 1;
+    double K2 = 1;
+    std::optional<std::int16_t> A2;  // when V1e is not 0 and the product fits
+    bool stopped = false;            // V1e × ALFA left the 16-bit range: nothing else was computed
+    double X1 = 0;
+    double Y1 = 0;
+    bool hasPoint2 = false;          // X2, Y2 and K2 computed: point 1 lies in the field
+    double X2 = 0;
+    double Y2 = 0;
+    bool hasPointE = false;          // XE and YE computed: point 2 lies in the field too
+    double XE = 0;
+    double YE = 0;
+    bool drawsPointE = false;        // point E lies in the field
+    std::optional<Message> message;  // what the step reports
+
+    bool drawsPoint1() const { return hasPoint2; }
+    bool drawsPoint2() const { return hasPointE; }
+};
+
+Step tracingStep(const TracingSetup &setup, int ALFA, double V1e, double V2e);
+
+// Where a point of the curves lands on the surface: x to the right of CX, y
+// upwards from CY, each rounded to single.
+float surfaceX(const TracingSetup &setup, double x);
+float surfaceY(const TracingSetup &setup, double y);
+
+// What one tracing was made of, enough to draw it again dot for dot and to
+// show any of its steps: the constants, the field, the colour counter before
+// it, the increments as its steps read them and the messages it gave.
+struct TracingRecord {
+    struct Increments {
+        int ALFA;  // the first step that read these
+        double V1e;
+        double V2e;
+    };
+    struct Report {
+        int ALFA;
+        Message message;
+    };
+
+    std::array<double, 4> constants{}; // VALa, VALb, VALc, VALd
+    float P1 = 0;
+    float CX = 0;
+    float CY = 0;
+    std::int16_t counterBefore = 0; // Miocolor just before the tracing
+    // The first step's increments, and one entry more for each step that read
+    // others than the step before it.
+    std::vector<Increments> increments;
+    std::vector<Report> messages;
+    int steps = 0; // how many steps ran: 91, fewer when the tracing stopped
+
+    TracingSetup setup() const;
+    // The increments that step ALFA read.
+    Increments incrementsAt(int ALFA) const;
+    // The palette index of points 1 and 2 at step ALFA; point E takes the next one.
+    int colourAt(int ALFA) const;
+    // Miocolor as the tracing left it.
+    std::int16_t counterAfter() const;
+    std::size_t bytes() const;
+};
+
 // One tracing. Miocolor is the shared colour counter: advanced once at the
-// start and wrapped from 14 to 1 at the end of every step.
-void CALCOLA(TracingState &state, const Constants &constants, std::int16_t &Miocolor,
-             TracingHost &host);
+// start and wrapped from 14 to 1 at the end of every step. Without all four
+// constants nothing is traced, the host hears which is missing and there is
+// no record.
+std::optional<TracingRecord> CALCOLA(TracingState &state, const Constants &constants, std::int16_t &Miocolor,
+                                     TracingHost &host, PointSink &sink);
+
+// Draws a recorded tracing again, dot for dot, without a word: the increments
+// are the recorded ones and no message is given.
+void retrace(const TracingRecord &record, PointSink &sink);
 
 } // namespace plot

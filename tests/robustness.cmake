@@ -1,4 +1,5 @@
-# Searching for faults, included by tests/CMakeLists.txt.
+# Searching for faults, included by tests/CMakeLists.txt. The faults these
+# searches found have their tests beside the others of their subject.
 
 # The number conversions: the fuzz target replayed over its seed corpus in
 # every build, and, where clang is installed, built with libFuzzer as a
@@ -21,16 +22,11 @@ if(MORVELTA_CLANGXX AND NOT MORVELTA_SANITIZE)
         COMMAND ${CMAKE_CURRENT_BINARY_DIR}/fuzz/numbers_fuzz -runs=0 ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
 endif()
 
-# The faults that these searches found, each with its test.
-morvelta_widget_test(robustness_tests toolkit/numbers_range_test.cpp)
-
 # Thousands of random user actions on the offscreen platform, in both builds;
 # MORVELTA_SOAK_SEED and MORVELTA_SOAK_ACTIONS change the session, and
 # scripts/soak.sh runs a long one.
-morvelta_widget_test(soak_tests soak/soak_test.cpp)
+morvelta_widget_test(soak_tests morvelta_programtest soak/soak_test.cpp)
 target_link_libraries(soak_tests PRIVATE Qt6::GuiPrivate)
-morvelta_widget_test(robustness_box_tests app/activation_during_box_test.cpp)
-target_link_libraries(robustness_box_tests PRIVATE Qt6::GuiPrivate)
 
 # A scripted run from the title window to ESCI, and a short soak, under
 # valgrind's memcheck: no invalid access and no leak. Release build only; the

@@ -1,6 +1,6 @@
 #include "toolkit/drawingexport.h"
 
-#include "toolkit/surface.h"
+#include "toolkit/drawing.h"
 #include "toolkit/usermapping.h"
 
 #include <QClipboard>
@@ -27,9 +27,9 @@ QString colourName(QRgb colour)
 
 } // namespace
 
-QByteArray drawingAsSvg(const Surface &surface)
+QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text)
 {
-    const QSize size = surface.size();
+    const QSize size = drawing.logicalSize();
     QByteArray svg;
     QXmlStreamWriter xml(&svg);
     xml.setAutoFormatting(true);
@@ -43,58 +43,65 @@ QByteArray drawingAsSvg(const Surface &surface)
                        QStringLiteral("0 0 %1 %2").arg(number(size.width()), number(size.height())));
     // The dots and axes are drawn without antialiasing on screen too.
     xml.writeAttribute(QStringLiteral("shape-rendering"), QStringLiteral("crispEdges"));
-    xml.writeTextElement(QStringLiteral("title"), QStringLiteral("MORVELTA"));
+    xml.writeTextElement(QStringLiteral("title"), text.title);
+    if (!text.description.isEmpty())
+        xml.writeTextElement(QStringLiteral("desc"), text.description);
 
     xml.writeEmptyElement(QStringLiteral("rect"));
     xml.writeAttribute(QStringLiteral("width"), number(size.width()));
     xml.writeAttribute(QStringLiteral("height"), number(size.height()));
-    xml.writeAttribute(QStringLiteral("fill"), colourName(surface.palette().color(surface.backgroundRole()).rgb()));
+    xml.writeAttribute(QStringLiteral("fill"), colourName(drawing.background()));
 
-    for (const Surface::Item &item : surface.items()) {
-        const UserMapping mapping(item.userWidth, item.userHeight, size);
-        const QPointF from = mapping.toPixels(item.x1, item.y1);
-        if (item.kind == Surface::Item::Kind::Dot) {
-            const double half = item.pen / 2.0;
-            xml.writeEmptyElement(QStringLiteral("rect"));
-            xml.writeAttribute(QStringLiteral("x"), number(from.x() - half));
-            xml.writeAttribute(QStringLiteral("y"), number(from.y() - half));
-            xml.writeAttribute(QStringLiteral("width"), number(item.pen));
-            xml.writeAttribute(QStringLiteral("height"), number(item.pen));
-            xml.writeAttribute(QStringLiteral("fill"), colourName(item.colour));
-        } else {
-            const QPointF to = mapping.toPixels(item.x2, item.y2);
-            xml.writeEmptyElement(QStringLiteral("line"));
-            xml.writeAttribute(QStringLiteral("x1"), number(from.x()));
-            xml.writeAttribute(QStringLiteral("y1"), number(from.y()));
-            xml.writeAttribute(QStringLiteral("x2"), number(to.x()));
-            xml.writeAttribute(QStringLiteral("y2"), number(to.y()));
-            xml.writeAttribute(QStringLiteral("stroke"), colourName(item.colour));
-            xml.writeAttribute(QStringLiteral("stroke-width"), number(item.pen));
-        }
+    for (const DrawingModel::Entry &entry : drawing.model().entries()) {
+        if (entry.hidden)
+            continue;
+        const UserMapping mapping(entry.group->userSize().width, entry.group->userSize().height, size);
+        entry.group->forEachItem(
+            [&](const Dot &dot) {
+                const QPointF at = mapping.toPixels(dot.x, dot.y);
+                const double half = dot.pen / 2.0;
+                xml.writeEmptyElement(QStringLiteral("rect"));
+                xml.writeAttribute(QStringLiteral("x"), number(at.x() - half));
+                xml.writeAttribute(QStringLiteral("y"), number(at.y() - half));
+                xml.writeAttribute(QStringLiteral("width"), number(dot.pen));
+                xml.writeAttribute(QStringLiteral("height"), number(dot.pen));
+                xml.writeAttribute(QStringLiteral("fill"), colourName(Rasterizer::dotColour(dot.colour)));
+            },
+            [&](const Line &line) {
+                const QPointF from = mapping.toPixels(line.x1, line.y1);
+                const QPointF to = mapping.toPixels(line.x2, line.y2);
+                xml.writeEmptyElement(QStringLiteral("line"));
+                xml.writeAttribute(QStringLiteral("x1"), number(from.x()));
+                xml.writeAttribute(QStringLiteral("y1"), number(from.y()));
+                xml.writeAttribute(QStringLiteral("x2"), number(to.x()));
+                xml.writeAttribute(QStringLiteral("y2"), number(to.y()));
+                xml.writeAttribute(QStringLiteral("stroke"), colourName(line.colour));
+                xml.writeAttribute(QStringLiteral("stroke-width"), number(line.pen));
+            });
     }
     xml.writeEndElement();
     xml.writeEndDocument();
     return svg;
 }
 
-bool saveDrawing(Surface &surface, const QString &path, ImageFormat format)
+bool saveDrawing(Drawing &drawing, const QString &path, ImageFormat format, const PictureText &text)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (format == ImageFormat::Svg) {
-        const QByteArray svg = drawingAsSvg(surface);
+        const QByteArray svg = drawingAsSvg(drawing, text);
         if (file.write(svg) != svg.size())
             return false;
-    } else if (!surface.image().save(&file, "PNG")) {
+    } else if (!drawing.image().save(&file, "PNG")) {
         return false;
     }
     return file.commit();
 }
 
-void copyDrawing(Surface &surface)
+void copyDrawing(Drawing &drawing)
 {
-    QGuiApplication::clipboard()->setImage(surface.image());
+    QGuiApplication::clipboard()->setImage(drawing.image());
 }
 
 } // namespace toolkit

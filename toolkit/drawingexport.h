@@ -5,23 +5,29 @@
 
 namespace toolkit {
 
-class Surface;
+class Drawing;
 
 enum class ImageFormat { Png, Svg };
 
-// The drawing of a surface as an SVG document at the surface's present size in
-// logical pixels: the background, then every kept item in the order drawn, a
-// dot as a square as wide as its pen centred on its point, a line at its pen
-// width, each where its user coordinates place it. Vector only: the document
-// holds no bitmap.
-QByteArray drawingAsSvg(const Surface &surface);
+// What a saved picture says of itself; the description may be empty.
+struct PictureText {
+    QString title;
+    QString description;
+};
+
+// A drawing as an SVG document at its present size in logical pixels: the
+// background, then every visible item in the order drawn, a dot as a square
+// as wide as its pen centred on its point, a line at its pen width, each
+// where its user coordinates place it. Vector only: the document holds no
+// bitmap.
+QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text);
 
 // Writes the drawing to a file: PNG from the backing image, in device pixels,
 // or SVG. The file is replaced only once the whole drawing is written; false,
 // with the file as it was, when it cannot be.
-bool saveDrawing(Surface &surface, const QString &path, ImageFormat format);
+bool saveDrawing(Drawing &drawing, const QString &path, ImageFormat format, const PictureText &text);
 
 // Puts the drawing on the clipboard as an image, in device pixels.
-void copyDrawing(Surface &surface);
+void copyDrawing(Drawing &drawing);
 
 } // namespace toolkit

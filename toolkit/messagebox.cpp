@@ -9,9 +9,9 @@ namespace {
 
 class RealMessageBox final : public MessageBox {
 public:
-    void show(const QString &text) override
+    void show(const QString &title, const QString &text) override
     {
-        QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok,
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok,
                         QApplication::activeWindow());
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
@@ -59,10 +59,10 @@ ModalScope::~ModalScope()
         onClosed();
 }
 
-void message(const QString &text)
+void message(const QString &title, const QString &text)
 {
     const ModalScope open;
-    MessageBox::current().show(text);
+    MessageBox::current().show(title, text);
 }
 
 } // namespace toolkit

@@ -4,13 +4,13 @@
 
 namespace toolkit {
 
-// The program's message box: modal for the whole program, the title
-// "MORVELTA", the text, one OK button and no icon. It returns when the user
-// has closed it. Tests put a recorder in its place.
+// The program's message box: modal for the whole program, a title, the text,
+// one OK button and no icon. It returns when the user has closed it. Tests
+// put a recorder in its place.
 class MessageBox {
 public:
     virtual ~MessageBox() = default;
-    virtual void show(const QString &text) = 0;
+    virtual void show(const QString &title, const QString &text) = 0;
 
     // The box in use; the real one unless a test has replaced it.
     static MessageBox &current();
@@ -40,9 +40,7 @@ public:
     ModalScope &operator=(const ModalScope &) = delete;
 };
 
-inline const QString kProgramTitle = QStringLiteral("MORVELTA");
-
 // Shows a text in the current box.
-void message(const QString &text);
+void message(const QString &title, const QString &text);
 
 } // namespace toolkit

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 
 namespace toolkit {
 
@@ -39,29 +40,36 @@ void SaveDialog::replace(SaveDialog *dialog)
     replacement = dialog;
 }
 
-std::optional<ImageTarget> askImageTarget(const QString &caption)
+std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &suggestedName,
+                                      const std::vector<FileType> &types)
 {
+    if (types.empty())
+        return std::nullopt;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString suggested = QDir(pictures.isEmpty() ? QDir::homePath() : pictures)
-                                  .filePath(QStringLiteral("morvelta.png"));
-    QString filter = kPngFilter;
+    const QString suggested = QDir(pictures.isEmpty() ? QDir::homePath() : pictures).filePath(suggestedName);
+    QStringList filters;
+    for (const FileType &type : types)
+        filters << type.filter;
+    QString filter = types.front().filter;
     QString path;
     {
         // The dialog suspends the handler as a message box does.
         const ModalScope open;
-        path = SaveDialog::current().getSaveFileName(caption, suggested, kPngFilter + QStringLiteral(";;") + kSvgFilter,
+        path = SaveDialog::current().getSaveFileName(caption, suggested, filters.join(QStringLiteral(";;")),
                                                      &filter);
     }
     if (path.isEmpty())
         return std::nullopt;
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("svg"))
-        return ImageTarget{path, ImageFormat::Svg};
-    if (suffix == QLatin1String("png"))
-        return ImageTarget{path, ImageFormat::Png};
-    if (filter == kSvgFilter)
-        return ImageTarget{path + QStringLiteral(".svg"), ImageFormat::Svg};
-    return ImageTarget{path + QStringLiteral(".png"), ImageFormat::Png};
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        if (suffix == types[i].suffix)
+            return ChosenFile{path, i};
+    }
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        if (filter == types[i].filter)
+            return ChosenFile{path + QLatin1Char('.') + types[i].suffix, i};
+    }
+    return ChosenFile{path + QLatin1Char('.') + types.front().suffix, 0};
 }
 
 } // namespace toolkit

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "toolkit/drawingexport.h"
-
 #include <QString>
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace toolkit {
 
@@ -29,17 +29,23 @@ protected:
     SaveDialog &operator=(const SaveDialog &) = default;
 };
 
-struct ImageTarget {
-    QString path;
-    ImageFormat format;
+// A kind of file the dialog offers: its filter as the dialog shows it, and
+// its suffix without the dot.
+struct FileType {
+    QString filter;
+    QString suffix;
 };
 
-inline const QString kPngFilter = QStringLiteral("Immagine PNG (*.png)");
-inline const QString kSvgFilter = QStringLiteral("Disegno vettoriale SVG (*.svg)");
+struct ChosenFile {
+    QString path;
+    std::size_t type; // into the types offered
+};
 
-// Asks the current dialog for a PNG or SVG file; nothing when the user
-// cancels. The suffix .png or .svg of the name decides the format; a name with
-// neither gets the suffix of the filter chosen.
-std::optional<ImageTarget> askImageTarget(const QString &caption);
+// Asks the current dialog where to save a file of one of the types, the first
+// type offered first, suggesting the name in the user's pictures folder;
+// nothing when the user cancels. A name that ends in one of the suffixes is
+// of that type; any other gets the suffix of the filter chosen.
+std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &suggestedName,
+                                      const std::vector<FileType> &types);
 
 } // namespace toolkit

@@ -89,6 +89,11 @@ Surface &Window::surface()
     return *m_surface;
 }
 
+Drawing &Window::drawing()
+{
+    return surface().drawing();
+}
+
 bool Window::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);

@@ -12,6 +12,7 @@ class QScrollBar;
 namespace toolkit {
 
 class Button;
+class Drawing;
 class Surface;
 
 // Positions and sizes in twips, 1/1440 inch, as the windows are designed.
@@ -50,6 +51,8 @@ public:
 
     // The drawing surface under the controls; made on first use.
     Surface &surface();
+    // What the surface shows, at its present size.
+    Drawing &drawing();
 
 signals:
     void activatedByToolkit();

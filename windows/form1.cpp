@@ -1,8 +1,6 @@
 #include "windows/form1.h"
 
-#include "app/registry.h"
 #include "toolkit/button.h"
-#include "windows/form2.h"
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -66,7 +64,8 @@ QTextDocument *titleDocument(QObject *owner)
 
 } // namespace
 
-Form1::Form1() : Window(QStringLiteral("Form1"), QSize(11670, 7305), Opening::Normal)
+Form1::Form1(Navigator &navigator)
+    : Window(QStringLiteral("Form1"), QSize(11670, 7305), Opening::Normal), m_navigator(navigator)
 {
     OLE1 = new QTextEdit(this);
     OLE1->setGeometry(toolkit::twipsToPixels({1410, 330, 7815, 5055}));
@@ -86,7 +85,7 @@ Form1::Form1() : Window(QStringLiteral("Form1"), QSize(11670, 7305), Opening::No
 
 void Form1::Command1_Click()
 {
-    app::registry().show(app::registry().form2());
+    m_navigator.show(WindowName::Form2);
 }
 
 } // namespace windows

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/window.h"
+#include "windows/navigator.h"
 
 class QTextEdit;
 
@@ -11,7 +12,7 @@ namespace windows {
 class Form1 : public toolkit::Window {
     Q_OBJECT
 public:
-    Form1();
+    explicit Form1(Navigator &navigator);
 
     // The title page, a read-only rich-text document. It takes no keyboard
     // focus: there is nothing to do in it, so the focus starts on "AVANTI".
@@ -19,6 +20,9 @@ public:
     toolkit::Button *Command1 = nullptr; // "AVANTI"
 
     void Command1_Click();
+
+private:
+    Navigator &m_navigator;
 };
 
 } // namespace windows

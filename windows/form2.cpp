@@ -1,12 +1,11 @@
 #include "windows/form2.h"
 
-#include "app/registry.h"
 #include "plot/precision.h"
 #include "toolkit/button.h"
-#include "toolkit/messagebox.h"
 #include "toolkit/numbers.h"
-#include "toolkit/surface.h"
-#include "windows/form3.h"
+#include "windows/axes.h"
+#include "windows/records.h"
+#include "windows/texts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,13 +13,8 @@
 
 namespace windows {
 
-namespace {
-
-constexpr int kPenWidth = 1;
-
-} // namespace
-
-Form2::Form2() : Window(QStringLiteral("Form2"), QSize(9855, 6840), Opening::Maximized)
+Form2::Form2(Navigator &navigator)
+    : Window(QStringLiteral("Form2"), QSize(9855, 6840), Opening::Maximized), m_navigator(navigator)
 {
     surface(); // under every control
     Label1 = addLabel(QStringLiteral("Per calibrare l' impostazione corretta della risoluzione dello SCHERMO"),
@@ -75,7 +69,7 @@ void Form2::HScroll1_Change()
     // Only a fall of the ratio clears the surface; otherwise the new figure is
     // drawn over the old one.
     if (Incr > r)
-        surface().clear();
+        drawing().clear();
     Incr = r;
     Text1->setText(toolkit::doubleToText(Incr));
     COORDINATE();
@@ -84,44 +78,31 @@ void Form2::HScroll1_Change()
 void Form2::Command1_Click()
 {
     if (plot::ratioAccepted(Incr))
-        app::registry().show(app::registry().form3());
+        m_navigator.show(WindowName::Form3);
     else
-        toolkit::message(QStringLiteral("Impostare la risoluzione SCHERMO"));
+        tell(text::kRatioRefused);
 }
 
 void Form2::Command3_Click()
 {
-    app::registry().end();
+    m_navigator.end();
 }
 
 void Form2::COORDINATE()
 {
-    // The width and height are read back from the surface, which holds them
-    // in single precision.
-    toolkit::Surface &s = surface();
-    s.setPenWidth(kPenWidth);
-    s.setUserWidth(plot::kCalibrationWidth);
-    s.setUserHeight(plot::userHeight(Incr, s.userWidth()));
-    values.CX = plot::calibrationCentreX(s.userWidth());
-    values.CY = plot::calibrationCentreY(s.userHeight());
-    s.line(values.CX, 0, values.CX, s.userHeight());
-    s.line(0, values.CY, s.userWidth(), values.CY);
+    // A pass, its axes and its circle, is one group of the drawing.
+    toolkit::Drawing &d = drawing();
+    d.beginGroup();
+    const Crossing crossing = drawAxes(d, plot::kCalibrationAxes, Incr);
+    values.CX = crossing.CX;
+    values.CY = crossing.CY;
     TRACCIA();
+    d.endGroup(std::make_shared<CalibrationRecord>(Incr));
 }
 
 void Form2::TRACCIA()
 {
-    plot::traceCircle(values, *this);
-}
-
-void Form2::setPenWidth(int pixels)
-{
-    surface().setPenWidth(pixels);
-}
-
-void Form2::point(float x, float y, int paletteIndex)
-{
-    surface().point(x, y, paletteIndex);
+    plot::traceCircle(values, m_dots);
 }
 
 } // namespace windows

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "plot/calibration.h"
+#include "toolkit/drawing.h"
 #include "toolkit/window.h"
+#include "windows/navigator.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,10 +16,10 @@ namespace windows {
 // activation sets the ratio back to 0.51 and draws over what the surface
 // shows; every change of the scroll bar sets the ratio from its position and
 // draws again, clearing first only when the ratio goes down.
-class Form2 : public toolkit::Window, private plot::PointSink {
+class Form2 : public toolkit::Window {
     Q_OBJECT
 public:
-    Form2();
+    explicit Form2(Navigator &navigator);
 
     QLabel *Label1 = nullptr;
     QScrollBar *HScroll1 = nullptr;
@@ -40,8 +42,8 @@ public:
     void TRACCIA();
 
 private:
-    void setPenWidth(int pixels) override;
-    void point(float x, float y, int paletteIndex) override;
+    Navigator &m_navigator;
+    plot::SinkTo<toolkit::Drawing> m_dots{drawing()};
 };
 
 } // namespace windows

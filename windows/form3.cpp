@@ -1,11 +1,9 @@
 #include "windows/form3.h"
 
-#include "app/registry.h"
 #include "toolkit/accessible.h"
 #include "toolkit/button.h"
-#include "toolkit/messagebox.h"
 #include "toolkit/numbers.h"
-#include "windows/form4.h"
+#include "windows/texts.h"
 
 #include <QColor>
 #include <QLabel>
@@ -39,7 +37,7 @@ void readBox(QLineEdit &box, toolkit::NumberOrText &value, const QString &compla
         value = toolkit::toDouble(box.text());
         return;
     }
-    toolkit::message(complaint);
+    tell(complaint);
     box.setText(QString());
     toolkit::setBackColor(box, kRed);
     value = QString();
@@ -47,7 +45,8 @@ void readBox(QLineEdit &box, toolkit::NumberOrText &value, const QString &compla
 
 } // namespace
 
-Form3::Form3() : Window(QStringLiteral(" "), QSize(10605, 7245), Opening::Maximized)
+Form3::Form3(Navigator &navigator)
+    : Window(QStringLiteral(" "), QSize(10605, 7245), Opening::Maximized), m_navigator(navigator)
 {
     Label1 = addLabel(QStringLiteral("IMPOSTARE I VALORI DELLE COSTANTI"), {1800, 360, 6135, 375});
     Label1->setFont(headingFont());
@@ -118,32 +117,32 @@ void Form3::Command2_Click()
     LeggiText4();
     if (toolkit::holdsEmptyText(VALd))
         return;
-    app::registry().show(app::registry().form4());
+    m_navigator.show(WindowName::Form4);
 }
 
 void Form3::Command1_Click()
 {
-    app::registry().end();
+    m_navigator.end();
 }
 
 void Form3::LeggiText1()
 {
-    readBox(*Text1, VALa, QStringLiteral("VALa non è un numero"));
+    readBox(*Text1, VALa, text::kVALaNotANumber);
 }
 
 void Form3::LeggiText2()
 {
-    readBox(*Text2, VALb, QStringLiteral("VALb non è un numero"));
+    readBox(*Text2, VALb, text::kVALbNotANumber);
 }
 
 void Form3::LeggiText3()
 {
-    readBox(*Text3, VALc, QStringLiteral("VALc non è un numero"));
+    readBox(*Text3, VALc, text::kVALcNotANumber);
 }
 
 void Form3::LeggiText4()
 {
-    readBox(*Text4, VALd, QStringLiteral("VALd non è un numero"));
+    readBox(*Text4, VALd, text::kVALdNotANumber);
 }
 
 } // namespace windows

@@ -2,6 +2,7 @@
 
 #include "toolkit/value.h"
 #include "toolkit/window.h"
+#include "windows/navigator.h"
 
 #include <cstdint>
 
@@ -16,7 +17,7 @@ namespace windows {
 class Form3 : public toolkit::Window {
     Q_OBJECT
 public:
-    Form3();
+    explicit Form3(Navigator &navigator);
 
     QLabel *Label1 = nullptr; // the heading
     QLabel *Label2 = nullptr;
@@ -47,6 +48,8 @@ public:
     void Command1_Click();
 
 private:
+    Navigator &m_navigator;
+
     void LeggiText1();
     void LeggiText2();
     void LeggiText3();

@@ -1,19 +1,20 @@
 #include "windows/form4.h"
 
-#include "app/registry.h"
+#include "plot/axes.h"
 #include "plot/precision.h"
 #include "toolkit/accessible.h"
 #include "toolkit/button.h"
 #include "toolkit/drawingexport.h"
-#include "toolkit/messagebox.h"
 #include "toolkit/numbers.h"
 #include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
+#include "windows/axes.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
+#include "windows/records.h"
+#include "windows/texts.h"
 
 #include <QAction>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,32 +23,11 @@ namespace windows {
 
 namespace {
 
-QString messageText(plot::Message message)
-{
-    switch (message) {
-    case plot::Message::OutsideFieldXE:
-        return QStringLiteral("fuori campo XE");
-    case plot::Message::OutsideFieldYE:
-        return QStringLiteral("fuori campo YE");
-    case plot::Message::IncrementOATooLarge:
-        return QStringLiteral("Incremento OA troppo grande");
-    case plot::Message::MissingVALa:
-        return QStringLiteral("VALa non è un numero");
-    case plot::Message::MissingVALb:
-        return QStringLiteral("VALb non è un numero");
-    case plot::Message::MissingVALc:
-        return QStringLiteral("VALc non è un numero");
-    case plot::Message::MissingVALd:
-        return QStringLiteral("VALd non è un numero");
-    }
-    return {};
-}
-
 // An increment box: a text that is not a number is reported and replaced by "0".
 double readIncrement(QLineEdit &box, const QString &complaint)
 {
     if (!toolkit::isNumeric(box.text())) {
-        toolkit::message(complaint);
+        tell(complaint);
         box.setText(toolkit::intToText(0));
     }
     return toolkit::toDouble(box.text());
@@ -55,9 +35,11 @@ double readIncrement(QLineEdit &box, const QString &complaint)
 
 } // namespace
 
-Form4::Form4() : Window(QStringLiteral("Form4"), QSize(10605, 6780), Opening::Maximized)
+Form4::Form4(Navigator &navigator, const Form2 &calibration, Form3 &constants)
+    : Window(QStringLiteral("Form4"), QSize(10605, 6780), Opening::Maximized), m_navigator(navigator),
+      m_calibration(calibration), m_constants(constants)
 {
-    surface(); // under every control
+    // The surface, made for m_dots, lies under every control.
     Command3 = addButton(QStringLiteral("ESCI"), {960, 1800, 1695, 615});
     Command2 = addButton(QStringLiteral("         Cancella             gli ultimi dati  "), {3000, 720, 1695, 615});
     Command1 = addButton(QStringLiteral("RIPRENDI i dati"), {960, 720, 1695, 615});
@@ -75,9 +57,9 @@ Form4::Form4() : Window(QStringLiteral("Form4"), QSize(10605, 6780), Opening::Ma
     // live in the drawing's context menu and on the keys. The keys work
     // wherever the focus is in the window, except that a text box keeps its own
     // Ctrl+C (it claims the standard copy key before any window shortcut).
-    auto *copy = new QAction(QStringLiteral("Copia immagine"), this);
+    auto *copy = new QAction(text::kCopyPicture, this);
     copy->setShortcut(QKeySequence::Copy);
-    auto *save = new QAction(QStringLiteral("Salva immagine…"), this);
+    auto *save = new QAction(text::kSavePicture, this);
     save->setShortcut(QKeySequence::Save);
     surface().addAction(copy);
     surface().addAction(save);
@@ -101,40 +83,42 @@ Form4::Form4() : Window(QStringLiteral("Form4"), QSize(10605, 6780), Opening::Ma
 
 void Form4::Form_Activate()
 {
-    toolkit::Surface &s = surface();
+    toolkit::Drawing &d = drawing();
     values.P1 = plot::kP1;
-    s.setPenWidth(plot::kPenWidthAxes);
-    s.setUserWidth(plot::kPlotWidth);
-    s.setUserHeight(plot::userHeight(app::registry().form2().Incr, s.userWidth()));
-    values.CX = plot::plotCentreX(s.userWidth());
-    values.CY = plot::plotCentreY(s.userHeight());
-    s.line(values.CX, 0, values.CX, s.userHeight());
-    s.line(0, values.CY, s.userWidth(), values.CY);
+    m_ratio = m_calibration.Incr;
+    d.beginGroup();
+    const Crossing crossing = drawAxes(d, plot::kPlotAxes, m_ratio);
+    values.CX = crossing.CX;
+    values.CY = crossing.CY;
+    d.endGroup(std::make_shared<AxesRecord>(m_ratio));
     CALCOLA();
 }
 
 void Form4::CALCOLA()
 {
-    Form3 &constants = app::registry().form3();
-    const plot::Constants given{toolkit::numberIn(constants.VALa), toolkit::numberIn(constants.VALb),
-                                toolkit::numberIn(constants.VALc), toolkit::numberIn(constants.VALd)};
-    plot::CALCOLA(values, given, constants.Miocolor, *this);
+    const plot::Constants given{toolkit::numberIn(m_constants.VALa), toolkit::numberIn(m_constants.VALb),
+                                toolkit::numberIn(m_constants.VALc), toolkit::numberIn(m_constants.VALd)};
+    // A tracing is one group of the drawing, described by what made it.
+    toolkit::Drawing &d = drawing();
+    d.beginGroup();
+    std::optional<plot::TracingRecord> record = plot::CALCOLA(values, given, m_constants.Miocolor, *this, m_dots);
+    d.endGroup(record ? std::make_shared<TracingGroupRecord>(m_ratio, std::move(*record)) : nullptr);
 }
 
 void Form4::Command1_Click()
 {
-    app::registry().show(app::registry().form3());
+    m_navigator.show(WindowName::Form3);
 }
 
 void Form4::Command2_Click()
 {
-    surface().clear();
+    drawing().clear();
     Form_Activate();
 }
 
 void Form4::Command3_Click()
 {
-    app::registry().end();
+    m_navigator.end();
 }
 
 void Form4::Command5_Click()
@@ -144,42 +128,34 @@ void Form4::Command5_Click()
 
 void Form4::CopiaImmagine()
 {
-    toolkit::copyDrawing(surface());
+    toolkit::copyDrawing(drawing());
 }
 
 void Form4::SalvaImmagine()
 {
-    const auto target = toolkit::askImageTarget(QStringLiteral("Salva immagine"));
-    if (!target)
+    const std::vector<toolkit::FileType> types = {{text::kPngFilter, QStringLiteral("png")},
+                                                  {text::kSvgFilter, QStringLiteral("svg")}};
+    const auto chosen = toolkit::askSaveFile(text::kSavePictureCaption, text::kSuggestedPicture, types);
+    if (!chosen)
         return;
-    if (!toolkit::saveDrawing(surface(), target->path, target->format))
-        toolkit::message(QStringLiteral("Impossibile salvare l'immagine nel file %1")
-                             .arg(QDir::toNativeSeparators(target->path)));
+    const toolkit::ImageFormat format = chosen->type == 1 ? toolkit::ImageFormat::Svg : toolkit::ImageFormat::Png;
+    if (!toolkit::saveDrawing(drawing(), chosen->path, format, {text::kProgramTitle, {}}))
+        tell(text::pictureNotSaved(chosen->path));
 }
 
 double Form4::LeggiText1()
 {
-    return readIncrement(*Text1, QStringLiteral("Incremento OA non è un numero"));
+    return readIncrement(*Text1, text::kIncrementOANotANumber);
 }
 
 double Form4::LeggiText2()
 {
-    return readIncrement(*Text2, QStringLiteral("Incremento AB non è un numero"));
+    return readIncrement(*Text2, text::kIncrementABNotANumber);
 }
 
 void Form4::message(plot::Message message)
 {
-    toolkit::message(messageText(message));
-}
-
-void Form4::setPenWidth(int pixels)
-{
-    surface().setPenWidth(pixels);
-}
-
-void Form4::point(float x, float y, int paletteIndex)
-{
-    surface().point(x, y, paletteIndex);
+    tell(text::of(message));
 }
 
 } // namespace windows

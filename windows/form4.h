@@ -1,7 +1,9 @@
 #pragma once
 
 #include "plot/tracing.h"
+#include "toolkit/drawing.h"
 #include "toolkit/window.h"
+#include "windows/navigator.h"
 
 class QGroupBox;
 class QLabel;
@@ -9,12 +11,17 @@ class QLineEdit;
 
 namespace windows {
 
+class Form2;
+class Form3;
+
 // The plot window: axes at the scale that the calibration ratio gives, and the
-// two-segment curves traced over whatever the surface already shows.
+// two-segment curves traced over whatever the surface already shows. It reads
+// the calibration window's ratio at each activation, and the constants
+// window's constants and colour counter at each tracing.
 class Form4 : public toolkit::Window, private plot::TracingHost {
     Q_OBJECT
 public:
-    Form4();
+    Form4(Navigator &navigator, const Form2 &calibration, Form3 &constants);
 
     toolkit::Button *Command3 = nullptr; // "ESCI"
     toolkit::Button *Command2 = nullptr; // clears and draws anew
@@ -44,8 +51,13 @@ private:
     double LeggiText1() override;
     double LeggiText2() override;
     void message(plot::Message message) override;
-    void setPenWidth(int pixels) override;
-    void point(float x, float y, int paletteIndex) override;
+
+    Navigator &m_navigator;
+    const Form2 &m_calibration;
+    Form3 &m_constants;
+    plot::SinkTo<toolkit::Drawing> m_dots{drawing()};
+    // The ratio of the axes of the last activation, which the tracings follow.
+    double m_ratio = 0;
 };
 
 } // namespace windows

@@ -1,88 +1,99 @@
+// When a window's activation set-up runs, with the program's real windows:
+// at a show request and at a real change of the current window only, never
+// when the program regains the focus or a message box closes; and a switch
+// that the window system delivers while a modal dialog is open waits until
+// the handler that opened the dialog has finished (found by the random soak).
+
 #include "app/registry.h"
 
-#include "testsupport.h"
+#include "programtest.h"
+#include "toolkit/button.h"
 #include "toolkit/messagebox.h"
+#include "toolkit/savedialog.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
+#include "windows/form4.h"
+#include "windows/texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
+using testing_support::messages;
 using testing_support::processEvents;
+using windows::WindowName;
+
+void systemActivates(QWidget *window)
+{
+    QWindowSystemInterface::handleWindowActivated(window != nullptr ? window->windowHandle() : nullptr);
+    processEvents();
+}
 
 // The calibration window's set-up puts its ratio back to 0.51: a ratio left at
 // 0.99 shows that no set-up ran.
-class ActivationTest : public testing_support::ProgramTest {
+class Activation : public testing_support::ProgramTest {
 protected:
-    static windows::Form2 &calibration() { return app::registry().form2(); }
-    static void showAndSettle(toolkit::Window &window)
-    {
-        app::registry().show(window);
-        processEvents();
-    }
-    static void systemActivates(QWidget *window)
-    {
-        QWindowSystemInterface::handleWindowActivated(window != nullptr ? window->windowHandle() : nullptr);
-        processEvents();
-    }
+    windows::Form2 &calibration() { return registry().form2(); }
 };
 
-TEST_F(ActivationTest, OnlyTheTitleWindowExistsAtStartAndOthersComeAtTheirFirstShow)
+TEST_F(Activation, OnlyTheTitleWindowExistsAtStartAndOthersComeAtTheirFirstShow)
 {
-    showAndSettle(app::registry().form1());
-    EXPECT_FALSE(app::registry().hasForm2());
-    EXPECT_FALSE(app::registry().hasForm3());
-    EXPECT_FALSE(app::registry().hasForm4());
-    EXPECT_EQ(app::registry().current(), &app::registry().form1());
+    showAndSettle(WindowName::Form1);
+    EXPECT_FALSE(registry().hasForm2());
+    EXPECT_FALSE(registry().hasForm3());
+    EXPECT_FALSE(registry().hasForm4());
+    EXPECT_EQ(registry().current(), &registry().form1());
 
-    app::registry().form1().Command1_Click();
+    registry().form1().Command1_Click();
     processEvents();
-    EXPECT_TRUE(app::registry().hasForm2());
+    EXPECT_TRUE(registry().hasForm2());
     windows::Form2 *first = &calibration();
-    app::registry().form1().Command1_Click();
+    registry().form1().Command1_Click();
     processEvents();
     EXPECT_EQ(&calibration(), first);
 }
 
-TEST_F(ActivationTest, ShowRequestRunsTheSetUp)
+TEST_F(Activation, ShowRequestRunsTheSetUp)
 {
-    showAndSettle(calibration());
-    EXPECT_EQ(app::registry().current(), &calibration());
+    showAndSettle(WindowName::Form2);
+    EXPECT_EQ(registry().current(), &calibration());
     EXPECT_EQ(calibration().Incr, 0.51);
 }
 
-TEST_F(ActivationTest, UserSwitchingBackToAWindowRunsItsSetUpAgain)
+TEST_F(Activation, UserSwitchingBackToAWindowRunsItsSetUpAgain)
 {
-    showAndSettle(calibration());
-    showAndSettle(app::registry().form3());
+    showAndSettle(WindowName::Form2);
+    showAndSettle(WindowName::Form3);
     calibration().Incr = 0.99;
     systemActivates(&calibration()); // the user clicks the calibration window
-    EXPECT_EQ(app::registry().current(), &calibration());
+    EXPECT_EQ(registry().current(), &calibration());
     EXPECT_EQ(calibration().Incr, 0.51);
 }
 
-TEST_F(ActivationTest, ReturningFromAnotherProgramRunsNoSetUp)
+TEST_F(Activation, ReturningFromAnotherProgramRunsNoSetUp)
 {
-    showAndSettle(calibration());
+    showAndSettle(WindowName::Form2);
     calibration().Incr = 0.99;
     systemActivates(nullptr); // another program takes the focus
     systemActivates(&calibration());
     EXPECT_EQ(calibration().Incr, 0.99);
 }
 
-TEST_F(ActivationTest, ClosingAMessageBoxRunsNoSetUp)
+TEST_F(Activation, ClosingAMessageBoxRunsNoSetUp)
 {
-    showAndSettle(calibration());
+    showAndSettle(WindowName::Form2);
     calibration().Incr = 0.99;
     toolkit::MessageBox::replace(nullptr); // the real, modal box
     QString shown;
-    QTimer::singleShot(20, [&shown] {
+    // Tied to the window: the answer cannot outlive the test.
+    QTimer::singleShot(20, &calibration(), [&shown] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         shown = box->windowTitle() + QLatin1Char('|') + box->text();
@@ -90,17 +101,18 @@ TEST_F(ActivationTest, ClosingAMessageBoxRunsNoSetUp)
         EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
         box->button(QMessageBox::Ok)->click();
     });
-    toolkit::message(QStringLiteral("prova"));
+    // As the windows show their messages: under the program's title.
+    windows::tell(QStringLiteral("prova"));
     EXPECT_EQ(shown, QStringLiteral("MORVELTA|prova"));
     // A window manager gives the window under the box the focus back.
     systemActivates(&calibration());
     EXPECT_EQ(calibration().Incr, 0.99);
 }
 
-TEST_F(ActivationTest, ClosingThroughTheTitleBarHidesAndKeepsTheInstance)
+TEST_F(Activation, ClosingThroughTheTitleBarHidesAndKeepsTheInstance)
 {
-    showAndSettle(app::registry().form1());
-    showAndSettle(calibration());
+    showAndSettle(WindowName::Form1);
+    showAndSettle(WindowName::Form2);
     windows::Form2 *before = &calibration();
     calibration().Incr = 0.77;
     EXPECT_TRUE(calibration().close());
@@ -112,7 +124,8 @@ TEST_F(ActivationTest, ClosingThroughTheTitleBarHidesAndKeepsTheInstance)
     // The program ends with its last window: closing the title window now
     // ends the event loop (a second timer would end it with 1).
     QApplication::setQuitOnLastWindowClosed(true);
-    QTimer::singleShot(0, [] { app::registry().form1().close(); });
+    windows::Form1 &title = registry().form1();
+    QTimer::singleShot(0, [&title] { title.close(); });
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(1); });
@@ -120,20 +133,126 @@ TEST_F(ActivationTest, ClosingThroughTheTitleBarHidesAndKeepsTheInstance)
     EXPECT_EQ(QApplication::exec(), 0);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    showAndSettle(calibration()); // shown again: a real activation
+    showAndSettle(WindowName::Form2); // shown again: a real activation
     EXPECT_EQ(calibration().Incr, 0.51);
 }
 
-TEST_F(ActivationTest, EndRequestClosesEveryWindowAtOnce)
+TEST_F(Activation, EndRequestClosesEveryWindowAtOnce)
 {
-    showAndSettle(app::registry().form1());
-    showAndSettle(calibration());
-    showAndSettle(app::registry().form3());
-    app::registry().end();
-    EXPECT_TRUE(app::registry().endRequested());
-    EXPECT_FALSE(app::registry().form1().isVisible());
+    showAndSettle(WindowName::Form1);
+    showAndSettle(WindowName::Form2);
+    showAndSettle(WindowName::Form3);
+    // Made from a handler, as a button makes it: the event loop ends with 0
+    // (the guard would end it with 1). Made outside a running loop, it would
+    // stay pending and end the next modal dialog's loop at once.
+    QTimer::singleShot(0, &registry().form3(), [this] { registry().end(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(1); });
+    guard.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(registry().endRequested());
+    EXPECT_FALSE(registry().form1().isVisible());
     EXPECT_FALSE(calibration().isVisible());
-    EXPECT_FALSE(app::registry().form3().isVisible());
+    EXPECT_FALSE(registry().form3().isVisible());
+}
+
+// The real, modal box: Qt lets the activation through while it is open.
+TEST_F(Activation, SwitchingWindowsWhileTheRealBoxIsOpenRunsNoSetUp)
+{
+    app::Registry &program = registry();
+    showAndSettle(WindowName::Form1);
+    showAndSettle(WindowName::Form2);
+    showAndSettle(WindowName::Form3);
+    program.form2().Incr = 0.99;
+    program.form3().Text1->clear();
+
+    toolkit::MessageBox::replace(nullptr);
+    const toolkit::Window *currentDuringBox = nullptr;
+    double ratioDuringBox = 0;
+    QTimer::singleShot(20, &program.form3(), [&] {
+        systemActivates(&program.form2());
+        currentDuringBox = program.current();
+        ratioDuringBox = program.form2().Incr;
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(program.form3().Command2, Qt::LeftButton); // "AVANTI", with OA empty
+    EXPECT_EQ(currentDuringBox, &program.form3());
+    EXPECT_EQ(ratioDuringBox, 0.99);
+    EXPECT_EQ(program.form2().Incr, 0.99);
+    EXPECT_EQ(program.current(), &program.form3());
+
+    // The switch is not lost: it takes effect once the handler is done.
+    processEvents();
+    EXPECT_EQ(program.current(), &program.form2());
+    EXPECT_EQ(program.form2().Incr, 0.51);
+}
+
+// A tracing that reports a point outside the field: the user switching to
+// the constants window and back while the report is open would otherwise
+// start a second tracing inside the first.
+TEST_F(Activation, SwitchingBackToThePlotDuringItsMessageStartsNoSecondTracing)
+{
+    app::Registry &program = registry();
+    program.form2().Incr = 0.55;
+    windows::Form3 &constants = program.form3();
+    constants.VALa = 200.0;
+    constants.VALb = 180.0;
+    constants.VALc = 470.0;
+    constants.VALd = 0.0;
+    showAndSettle(WindowName::Form3);
+    int switches = 0;
+    messages().whileOpen = [&](const QString &) {
+        if (switches++ > 0)
+            return;
+        systemActivates(&constants);
+        systemActivates(&program.form4());
+    };
+    showAndSettle(WindowName::Form4);
+    // One tracing: one colour step, and "fuori campo XE" for ALFA 75 to 78 only.
+    EXPECT_EQ(constants.Miocolor, 1);
+    EXPECT_EQ(messages().texts.size(), 4);
+    EXPECT_EQ(program.current(), &program.form4());
+}
+
+// The save dialog suspends the plot window's handler just as a message box
+// does: a switch made while it is open takes effect once it has closed.
+class SwitchingSaveDialog final : public toolkit::SaveDialog {
+public:
+    explicit SwitchingSaveDialog(windows::Form2 &calibration) : m_calibration(calibration) {}
+
+    QString getSaveFileName(const QString &, const QString &, const QString &, QString *) override
+    {
+        QWindowSystemInterface::handleWindowActivated(m_calibration.windowHandle());
+        processEvents();
+        ratioWhileOpen = m_calibration.Incr;
+        return {}; // the user cancels
+    }
+
+    double ratioWhileOpen = 0;
+
+private:
+    windows::Form2 &m_calibration;
+};
+
+TEST_F(Activation, ASwitchWhileTheSaveDialogIsOpenTakesEffectOnceItCloses)
+{
+    app::Registry &program = registry();
+    showAndSettle(WindowName::Form2);
+    testing_support::acceptDefaultConstants(program);
+    showAndSettle(WindowName::Form4);
+    program.form2().Incr = 0.99;
+
+    SwitchingSaveDialog dialog(program.form2());
+    toolkit::SaveDialog::replace(&dialog);
+    program.form4().SalvaImmagine();
+    toolkit::SaveDialog::replace(nullptr);
+    EXPECT_EQ(dialog.ratioWhileOpen, 0.99); // no set-up while the dialog was open
+    processEvents();
+    EXPECT_EQ(program.current(), &program.form2());
+    EXPECT_EQ(program.form2().Incr, 0.51); // the calibration's set-up ran afterwards
 }
 
 } // namespace

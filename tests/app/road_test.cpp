@@ -4,7 +4,7 @@
 // pixels that the window shows.
 
 #include "app/registry.h"
-#include "testsupport.h"
+#include "programtest.h"
 #include "toolkit/button.h"
 #include "toolkit/palette.h"
 #include "toolkit/surface.h"
@@ -25,8 +25,9 @@
 
 namespace {
 
+using testing_support::click;
 using testing_support::messages;
-using testing_support::processEvents;
+using testing_support::retype;
 
 // The two segments, lengths and angles in degrees, with both angle
 // increments 0: point 1 runs from O to A, point 2 from A to B, and point E
@@ -56,34 +57,19 @@ const Segments kTyped{120.5, 150, 60, 30};
 QString shownAt(windows::Form4 &form, QPointF curve)
 {
     const QImage shown = form.grab().toImage();
-    const QPointF pixel = form.surface().toPixels(static_cast<float>(260 + curve.x()),
+    const QPointF pixel = form.drawing().toPixels(static_cast<float>(260 + curve.x()),
                                                   static_cast<float>(137.5 - curve.y()));
     return testing_support::pixelAt(shown, pixel).name();
 }
 
 QString palette(int index) { return toolkit::paletteColor(index).name(); }
 
-void click(QAbstractButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-    processEvents();
-}
-
-void retype(QLineEdit *box, const QString &text)
-{
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
-
 class RoadTest : public testing_support::ProgramTest {};
 
 TEST_F(RoadTest, TitleCalibrationConstantsPlotNewConstantsClearAndEnd)
 {
-    app::Registry &program = app::registry();
-    program.show(program.form1());
-    processEvents();
+    app::Registry &program = registry();
+    showAndSettle(windows::WindowName::Form1);
     ASSERT_EQ(program.current(), &program.form1());
     EXPECT_FALSE(program.form1().isMaximized());
 

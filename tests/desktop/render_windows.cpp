@@ -26,9 +26,9 @@ namespace {
 // A message box here means the drawing is not the one expected.
 class RefusingMessageBox final : public toolkit::MessageBox {
 public:
-    void show(const QString &text) override
+    void show(const QString &title, const QString &text) override
     {
-        std::fprintf(stderr, "message box: %s\n", qPrintable(text));
+        std::fprintf(stderr, "message box %s: %s\n", qPrintable(title), qPrintable(text));
         shown = true;
     }
     bool shown = false;
@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
     RefusingMessageBox box;
     toolkit::MessageBox::replace(&box);
 
-    app::Registry &registry = app::registry();
+    app::Registry registry;
     registry.form2().Incr = 0.55;
     windows::Form3 &constants = registry.form3();
     constants.VALa = 86.0;
@@ -78,15 +78,15 @@ int main(int argc, char *argv[])
     describe(out, QStringLiteral("Form4"), registry.form4());
 
     windows::Form4 &plot = registry.form4();
-    registry.show(plot);
+    registry.show(windows::WindowName::Form4);
     toolkit::Surface &surface = plot.surface();
     const bool shown = QTest::qWaitFor([&] {
         return registry.current() == &plot && plot.isMaximized() && surface.size() == plot.size()
-               && surface.image().size() == (QSizeF(surface.size()) * surface.devicePixelRatioF()).toSize();
+               && plot.drawing().image().size()
+                      == (QSizeF(surface.size()) * surface.devicePixelRatioF()).toSize();
     });
     out << "plot " << surface.width() << 'x' << surface.height() << '\n';
     out.flush();
-    const bool saved = surface.image().save(folder.filePath(QStringLiteral("plot.png")), "PNG");
-    registry.reset();
+    const bool saved = plot.drawing().image().save(folder.filePath(QStringLiteral("plot.png")), "PNG");
     return shown && saved && !box.shown ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // The calibration figure: the ratios of the scroll bar, the surface's scale and
 // the circle of fixed radius.
 
+#include "plot/axes.h"
 #include "plot/calibration.h"
 #include "plot/precision.h"
 
@@ -19,6 +20,7 @@ struct Event {
     float x = 0;
     float y = 0;
     int value = 0; // the pen width or the palette index
+    std::uint16_t label = 0;
 };
 
 class RecordingSink : public plot::PointSink {
@@ -26,9 +28,9 @@ public:
     std::vector<Event> events;
 
     void setPenWidth(int pixels) override { events.push_back({Event::Pen, 0, 0, pixels}); }
-    void point(float x, float y, int paletteIndex) override
+    void point(float x, float y, int paletteIndex, std::uint16_t label) override
     {
-        events.push_back({Event::Point, x, y, paletteIndex});
+        events.push_back({Event::Point, x, y, paletteIndex, label});
     }
 };
 
@@ -65,7 +67,7 @@ TEST(Calibration, AcceptanceIsStrictlyAboveTheThreshold)
 
 TEST(Calibration, SurfaceScaleAndCentre)
 {
-    EXPECT_EQ(plot::kCalibrationWidth, 146367.36F);
+    EXPECT_EQ(plot::kCalibrationAxes.width, 146367.36F);
     EXPECT_EQ(plot::kCalibrationRadius, static_cast<double>(36367.363F));
 
     struct Case {
@@ -78,19 +80,19 @@ TEST(Calibration, SurfaceScaleAndCentre)
         {plot::ratioForPosition(30), 162467.765625F, 81233.8828125F},
     };
     for (const Case &c : cases) {
-        const float height = plot::userHeight(c.ratio, plot::kCalibrationWidth);
+        const float height = plot::userHeight(c.ratio, plot::kCalibrationAxes.width);
         EXPECT_EQ(height, c.height) << c.ratio;
-        EXPECT_EQ(plot::calibrationCentreY(height), c.centreY) << c.ratio;
+        EXPECT_EQ(plot::crossingY(height), c.centreY) << c.ratio;
     }
-    EXPECT_EQ(plot::calibrationCentreX(plot::kCalibrationWidth), 93183.6796875F);
+    EXPECT_EQ(plot::crossingX(plot::kCalibrationAxes, plot::kCalibrationAxes.width), 93183.6796875F);
 }
 
 TEST(Calibration, CircleIsThirtySixHundredRedPointsClockwise)
 {
     plot::CircleState state;
     state.P1 = plot::kP1;
-    state.CX = plot::calibrationCentreX(plot::kCalibrationWidth);
-    state.CY = plot::calibrationCentreY(plot::userHeight(plot::kActivationRatio, plot::kCalibrationWidth));
+    state.CX = plot::crossingX(plot::kCalibrationAxes, plot::kCalibrationAxes.width);
+    state.CY = plot::crossingY(plot::userHeight(plot::kActivationRatio, plot::kCalibrationAxes.width));
     RecordingSink sink;
     plot::traceCircle(state, sink);
 
@@ -104,6 +106,7 @@ TEST(Calibration, CircleIsThirtySixHundredRedPointsClockwise)
         ASSERT_EQ(pen.value, 1) << "event " << i;
         ASSERT_EQ(dot.kind, Event::Point) << "event " << i + 1;
         ASSERT_EQ(dot.value, plot::kCalibrationColour) << "event " << i + 1;
+        ASSERT_EQ(dot.label, i / 2) << "event " << i + 1; // its place in the pass
         points.push_back(dot);
     }
 

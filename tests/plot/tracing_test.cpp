@@ -26,6 +26,7 @@ struct Dot {
     float y;
     int colour;
     int pen; // the pen width in force when the dot was plotted
+    std::uint16_t label;
 };
 
 struct Note {
@@ -37,7 +38,7 @@ struct Note {
 // and message with the step it belongs to. The tracing reads the increments
 // first thing in every step, which is how the host knows the step and when
 // the previous one is over.
-class RecordingHost : public plot::TracingHost {
+class RecordingHost : public plot::TracingHost, public plot::PointSink {
 public:
     explicit RecordingHost(const plot::TracingState &state) : state_(state) {}
 
@@ -58,9 +59,9 @@ public:
     double LeggiText2() override { return increment2; }
     void message(Message m) override { notes.push_back({alfa_, m}); }
     void setPenWidth(int pixels) override { pen_ = pixels; }
-    void point(float x, float y, int paletteIndex) override
+    void point(float x, float y, int paletteIndex, std::uint16_t label) override
     {
-        dots.push_back({alfa_, x, y, paletteIndex, pen_});
+        dots.push_back({alfa_, x, y, paletteIndex, pen_, label});
     }
 
     void tracingEnded()
@@ -99,13 +100,14 @@ struct Tracing {
 
     void run(const plot::Constants &constants)
     {
-        plot::CALCOLA(state, constants, Miocolor, host);
+        record = plot::CALCOLA(state, constants, Miocolor, host, host);
         host.tracingEnded();
     }
 
     plot::TracingState state;
     RecordingHost host{state};
     std::int16_t Miocolor = 0;
+    std::optional<plot::TracingRecord> record;
 };
 
 const plot::Constants kDefaults{86.0, 55.0, 112.0, -27.0};
@@ -448,6 +450,230 @@ TEST(Tracing, FieldIncludesItsBorderAndExcludesNaN)
     };
     for (const Case &c : cases)
         EXPECT_EQ(plot::inField(c.x, c.y, 260.0F, 137.5F), c.inside) << c.x << ", " << c.y;
+}
+
+} // namespace
+
+namespace {
+
+// The curve points worked out again with long doubles and π itself, from the
+// construction: the factors are the sines of the rounded OA increment and of
+// the AB increment times ALFA, in degrees.
+struct Reference {
+    long double X1, Y1, X2, Y2, XE, YE;
+};
+
+Reference reference(int alfa, double V1, double V2)
+{
+    const long double degree = std::acos(-1.0L) / 180;
+    const long double SA = std::sin(alfa * degree);
+    const long double K1 = V1 == 0 ? 1 : std::sin(std::nearbyint(V1 * alfa) * degree);
+    const long double K2 = V2 == 0 ? 1 : std::sin(V2 * alfa * degree);
+    const long double b1 = 55 * degree;
+    const long double b2 = -27 * degree;
+    return {86 * std::cos(b1) * SA,
+            86 * std::sin(b1) * SA,
+            86 * std::cos(b1) + 112 * std::cos(b2) * SA,
+            86 * std::sin(b1) + 112 * std::sin(b2) * SA,
+            (112 * std::cos(b2 * K2) + 86 * std::cos(b1 * K1)) * SA,
+            (112 * std::sin(b2 * K2) + 86 * std::sin(b1 * K1)) * SA};
+}
+
+plot::TracingSetup defaultSetup()
+{
+    return plot::setUpTracing(plot::kP1, 260.0F, 137.5F, {86.0, 55.0, 112.0, -27.0});
+}
+
+TEST(TracingStep, GivesTheKnownCurveValues)
+{
+    const plot::TracingSetup setup = defaultSetup();
+    struct Increments {
+        double V1;
+        double V2;
+    };
+    for (const Increments inc : {Increments{0, 0}, Increments{1, 2}}) {
+        for (const int alfa : {0, 30, 60, 90}) {
+            SCOPED_TRACE("increments " + std::to_string(inc.V1) + ", " + std::to_string(inc.V2) + " at ALFA "
+                         + std::to_string(alfa));
+            const plot::Step step = plot::tracingStep(setup, alfa, inc.V1, inc.V2);
+            const Reference r = reference(alfa, inc.V1, inc.V2);
+            ASSERT_TRUE(step.drawsPoint1() && step.drawsPoint2() && step.drawsPointE);
+            EXPECT_FALSE(step.message);
+            EXPECT_NEAR(step.X1, static_cast<double>(r.X1), kFigure);
+            EXPECT_NEAR(step.Y1, static_cast<double>(r.Y1), kFigure);
+            EXPECT_NEAR(step.X2, static_cast<double>(r.X2), kFigure);
+            EXPECT_NEAR(step.Y2, static_cast<double>(r.Y2), kFigure);
+            EXPECT_NEAR(step.XE, static_cast<double>(r.XE), kFigure);
+            EXPECT_NEAR(step.YE, static_cast<double>(r.YE), kFigure);
+        }
+    }
+    // The figures given for the increments 1 and 2 at ALFA 30.
+    const plot::Step at30 = plot::tracingStep(setup, 30, 1, 2);
+    EXPECT_EQ(at30.A2, 30);
+    EXPECT_NEAR(at30.K1, 0.5, kFigure);
+    EXPECT_NEAR(at30.K2, 0.8660, kFigure);
+    EXPECT_NEAR(at30.XE, 89.5424, kFigure);
+    EXPECT_NEAR(at30.YE, -2.3696, kFigure);
+}
+
+TEST(TracingStep, SaysWhatWasNotComputed)
+{
+    // A is (300, 0): point 1 leaves the field after ALFA 60, point 2 never fits.
+    const plot::TracingSetup across = plot::setUpTracing(plot::kP1, 260.0F, 137.5F, {300.0, 0.0, 50.0, 90.0});
+    const plot::Step inside = plot::tracingStep(across, 30, 0, 0);
+    EXPECT_TRUE(inside.drawsPoint1());
+    EXPECT_FALSE(inside.drawsPoint2());
+    EXPECT_FALSE(inside.hasPointE);
+    const plot::Step outside = plot::tracingStep(across, 61, 0, 0);
+    EXPECT_FALSE(outside.hasPoint2);
+    EXPECT_FALSE(outside.message);
+
+    const plot::Step tooLarge = plot::tracingStep(defaultSetup(), 82, 400, 0);
+    EXPECT_TRUE(tooLarge.stopped);
+    EXPECT_FALSE(tooLarge.A2);
+    EXPECT_EQ(tooLarge.message, Message::IncrementOATooLarge);
+    EXPECT_FALSE(tooLarge.hasPoint2);
+}
+
+TEST(Tracing, DrawsWhatTheStepFunctionGivesLabelledWithStepAndPoint)
+{
+    Tracing t(260.0F, 137.5F, 1.0, 2.0);
+    t.run(kDefaults);
+    const plot::TracingSetup setup = defaultSetup();
+    for (int alfa = 0; alfa <= 90; ++alfa) {
+        SCOPED_TRACE("ALFA " + std::to_string(alfa));
+        const plot::Step step = plot::tracingStep(setup, alfa, 1.0, 2.0);
+        const std::vector<Dot> dots = t.host.dotsAt(alfa);
+        ASSERT_EQ(dots.size(), 3U);
+        const double xs[] = {step.X1, step.X2, step.XE};
+        const double ys[] = {step.Y1, step.Y2, step.YE};
+        const plot::Role roles[] = {plot::Role::OnOA, plot::Role::OnAB, plot::Role::EndE};
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(dots[i].x, plot::surfaceX(setup, xs[i]));
+            EXPECT_EQ(dots[i].y, plot::surfaceY(setup, ys[i]));
+            EXPECT_EQ(dots[i].label, plot::dotLabel(alfa, roles[i]));
+            EXPECT_EQ(plot::stepOf(dots[i].label), alfa);
+            EXPECT_EQ(plot::roleOf(dots[i].label), roles[i]);
+        }
+    }
+}
+
+// Hands out increments that change during the tracing, as a box edited while
+// a message of the tracing is open would.
+class ChangingHost final : public plot::TracingHost {
+public:
+    double LeggiText1() override { return ++reads > 20 ? 0.5 : 1.0; }
+    double LeggiText2() override { return reads > 40 ? 3.0 : 2.0; }
+    void message(Message) override {}
+    int reads = 0;
+};
+
+TEST(Tracing, RecordsWhatMadeIt)
+{
+    Tracing t(260.0F, 137.5F, 0, 0);
+    t.Miocolor = 4;
+    t.run({200.0, 180.0, 470.0, 0.0});
+    ASSERT_TRUE(t.record);
+    const plot::TracingRecord &r = *t.record;
+    EXPECT_EQ(r.constants, (std::array<double, 4>{200.0, 180.0, 470.0, 0.0}));
+    EXPECT_EQ(r.counterBefore, 4);
+    EXPECT_EQ(r.counterAfter(), t.Miocolor);
+    EXPECT_EQ(r.P1, plot::kP1);
+    EXPECT_EQ(r.CX, 260.0F);
+    EXPECT_EQ(r.CY, 137.5F);
+    EXPECT_EQ(r.steps, 91);
+    ASSERT_EQ(r.increments.size(), 1U);
+    EXPECT_EQ(r.increments[0].ALFA, 0);
+    // The four steps whose point E leaves the field across.
+    ASSERT_EQ(r.messages.size(), 4U);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(r.messages[i].ALFA, 75 + static_cast<int>(i));
+        EXPECT_EQ(r.messages[i].message, Message::OutsideFieldXE);
+    }
+
+    Tracing stopped(260.0F, 137.5F, 400.0, 0);
+    stopped.run(kDefaults);
+    ASSERT_TRUE(stopped.record);
+    EXPECT_EQ(stopped.record->steps, 83);
+
+    // Increments that change are recorded at the steps that read them.
+    plot::TracingState state;
+    state.P1 = plot::kP1;
+    state.CX = 260.0F;
+    state.CY = 137.5F;
+    ChangingHost changing;
+    RecordingHost sink(state);
+    std::int16_t Miocolor = 0;
+    const auto record = plot::CALCOLA(state, kDefaults, Miocolor, changing, sink);
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->increments.size(), 3U);
+    EXPECT_EQ(record->increments[1].ALFA, 20);
+    EXPECT_EQ(record->increments[1].V1e, 0.5);
+    EXPECT_EQ(record->increments[2].ALFA, 40);
+    EXPECT_EQ(record->increments[2].V2e, 3.0);
+    EXPECT_EQ(record->incrementsAt(19).V1e, 1.0);
+    EXPECT_EQ(record->incrementsAt(39).V2e, 2.0);
+    EXPECT_EQ(record->incrementsAt(90).V2e, 3.0);
+}
+
+// What a sink is handed, in order.
+class DotList final : public plot::PointSink {
+public:
+    void setPenWidth(int pixels) override { pen = pixels; }
+    void point(float x, float y, int paletteIndex, std::uint16_t label) override
+    {
+        dots.push_back({-1, x, y, paletteIndex, pen, label});
+    }
+    std::vector<Dot> dots;
+    int pen = 0;
+};
+
+bool sameDots(const std::vector<Dot> &a, const std::vector<Dot> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].colour != b[i].colour || a[i].pen != b[i].pen
+            || a[i].label != b[i].label)
+            return false;
+    }
+    return true;
+}
+
+TEST(Tracing, ARecordDrawsTheSameDotsAgainInSilence)
+{
+    struct Case {
+        const char *name;
+        plot::Constants constants;
+        double V1;
+        double V2;
+        std::int16_t before;
+    };
+    const Case cases[] = {
+        {"DefaultsFromZero", kDefaults, 0, 0, 0},
+        {"BentAndWrappingColour", kDefaults, 1.5, -2.25, 13},
+        {"MessagesOfPointE", {200.0, 180.0, 470.0, 0.0}, 0, 0, 7},
+        {"StoppedAt82", kDefaults, 400, 0, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Tracing t(260.0F, 137.5F, c.V1, c.V2);
+        t.Miocolor = c.before;
+        t.run(c.constants);
+        ASSERT_TRUE(t.record);
+        DotList again;
+        plot::retrace(*t.record, again);
+        EXPECT_TRUE(sameDots(again.dots, [&] {
+            std::vector<Dot> drawn = t.host.dots;
+            for (Dot &d : drawn)
+                d.alfa = -1;
+            return drawn;
+        }()));
+        for (const Dot &d : t.host.dots) {
+            const int expected = t.record->colourAt(plot::stepOf(d.label));
+            EXPECT_EQ(d.colour, plot::roleOf(d.label) == plot::Role::EndE ? expected + 1 : expected);
+        }
+    }
 }
 
 } // namespace

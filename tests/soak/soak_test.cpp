@@ -19,7 +19,7 @@
 
 #include "app/registry.h"
 #include "plot/calibration.h"
-#include "testsupport.h"
+#include "programtest.h"
 #include "toolkit/button.h"
 #include "toolkit/surface.h"
 #include "windows/form1.h"
@@ -48,6 +48,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -172,7 +173,15 @@ const std::vector<QString> &numbersAtTheLimits()
 
 class Soak {
 public:
-    Soak(std::uint64_t seed, long actions) : m_dice(seed), m_seed(seed), m_actions(actions) {}
+    // The program under test, and how to start a new one once it has ended.
+    using Program = std::function<app::Registry &()>;
+    using Restart = std::function<void()>;
+
+    Soak(std::uint64_t seed, long actions, Program program, Restart restart)
+        : m_dice(seed), m_seed(seed), m_actions(actions), m_program(std::move(program)),
+          m_restart(std::move(restart))
+    {
+    }
 
     void run()
     {
@@ -189,11 +198,14 @@ public:
         std::printf("soak: seed %llu, %ld actions, %ld program runs, %ld ended through ESCI, "
                     "%ld through the close of the last window, %ld reached the plot, %ld actions with it open, %lld messages\n",
                     static_cast<unsigned long long>(m_seed), m_done, m_runs, m_esciEnds, m_closeEnds,
-                    m_plotRuns + (app::registry().hasForm4() ? 1 : 0), m_plotActions, m_messages);
+                    m_plotRuns + (program().hasForm4() ? 1 : 0), m_plotActions, m_messages);
     }
 
 private:
     enum class Kind { Other, Esci, Close };
+
+    app::Registry &program() const { return m_program(); }
+
     // What a window switch must have done, checked after it.
     struct Switch {
         enum class Kind { None, AwayAndBack, To };
@@ -206,13 +218,13 @@ private:
 
     void start()
     {
-        if (app::registry().hasForm4())
+        if (program().hasForm4())
             ++m_plotRuns;
-        app::registry().reset();
+        m_restart();
         actionLog.startRun();
         ++m_runs;
         note("start: show the title window");
-        app::registry().show(app::registry().form1());
+        program().show(windows::WindowName::Form1);
         testing_support::processEvents();
     }
 
@@ -227,10 +239,10 @@ private:
     }
 
     // The program's windows that are open, in the registry's order.
-    static std::vector<toolkit::Window *> openWindows()
+    std::vector<toolkit::Window *> openWindows() const
     {
         std::vector<toolkit::Window *> windows;
-        app::Registry &r = app::registry();
+        app::Registry &r = program();
         toolkit::Window *all[] = {&r.form1(), r.hasForm2() ? &r.form2() : nullptr,
                                   r.hasForm3() ? &r.form3() : nullptr, r.hasForm4() ? &r.form4() : nullptr};
         for (toolkit::Window *w : all) {
@@ -292,7 +304,7 @@ private:
     // as the window system does.
     void maybeBringToFront(QWidget *window)
     {
-        if (window != app::registry().current() && !m_dice.oneIn(3)) {
+        if (window != program().current() && !m_dice.oneIn(3)) {
             note("the window system activates " + nameOf(window));
             QWindowSystemInterface::handleWindowActivated(window->windowHandle());
             testing_support::processEvents();
@@ -334,7 +346,7 @@ private:
     // sessions reach the plot window and stay there for a while.
     void goOn()
     {
-        app::Registry &r = app::registry();
+        app::Registry &r = program();
         toolkit::Window *current = r.current();
         if (current == nullptr || !current->isVisible())
             return;
@@ -584,11 +596,11 @@ private:
     // that is already current, runs none.
     void switchWindows(const std::vector<toolkit::Window *> &windows)
     {
-        app::Registry &r = app::registry();
+        app::Registry &r = program();
         m_switch = Switch{};
         m_switch.before = r.current();
         m_switch.ratio = r.hasForm2() ? r.form2().Incr : 0;
-        m_switch.plotItems = r.hasForm4() ? r.form4().surface().itemCount() : 0;
+        m_switch.plotItems = r.hasForm4() ? r.form4().drawing().itemCount() : 0;
         if (m_dice.oneIn(4)) {
             note("another program takes the focus");
             m_switch.kind = Switch::Kind::AwayAndBack;
@@ -609,11 +621,11 @@ private:
 
     bool checkSwitch()
     {
-        app::Registry &r = app::registry();
+        app::Registry &r = program();
         const Switch done = m_switch;
         m_switch = Switch{};
         const bool sameRatio = !r.hasForm2() || r.form2().Incr == done.ratio;
-        const bool samePlot = !r.hasForm4() || r.form4().surface().itemCount() == done.plotItems;
+        const bool samePlot = !r.hasForm4() || r.form4().drawing().itemCount() == done.plotItems;
         switch (done.kind) {
         case Switch::Kind::None:
             return true;
@@ -642,7 +654,7 @@ private:
                     return failed("the constants window's set-up left a box that is not white");
             }
         }
-        if (r.hasForm4() && done.to == &r.form4() && r.form4().surface().itemCount() < done.plotItems + 2)
+        if (r.hasForm4() && done.to == &r.form4() && r.form4().drawing().itemCount() < done.plotItems + 2)
             return failed("the plot window's set-up drew no axes");
         if (done.to != &r.form2() && !sameRatio)
             return failed("a switch to another window changed the calibration ratio");
@@ -690,20 +702,20 @@ private:
         if (windows.empty())
             return;
         m_inBox = true;
-        app::Registry &r = app::registry();
+        app::Registry &r = program();
         toolkit::Window *window = m_dice.pick(windows);
         note("while the box " + shown(text) + " is open, the user switches to " + nameOf(window));
         toolkit::Window *const before = r.current();
         const double ratio = r.hasForm2() ? r.form2().Incr : 0;
         const std::int16_t colour = r.hasForm3() ? r.form3().Miocolor : 0;
-        const std::size_t plotItems = r.hasForm4() ? r.form4().surface().itemCount() : 0;
+        const std::size_t plotItems = r.hasForm4() ? r.form4().drawing().itemCount() : 0;
         m_boxSwitch = window;
         m_switch.kind = Switch::Kind::None; // what a switch does now waits for the handler
         QWindowSystemInterface::handleWindowActivated(window->windowHandle());
         testing_support::processEvents();
         if (r.current() != before || (r.hasForm2() && r.form2().Incr != ratio)
             || (r.hasForm3() && r.form3().Miocolor != colour)
-            || (r.hasForm4() && r.form4().surface().itemCount() != plotItems))
+            || (r.hasForm4() && r.form4().drawing().itemCount() != plotItems))
             m_boxFault = "a set-up ran while a message box was open";
         m_inBox = false;
     }
@@ -713,7 +725,7 @@ private:
     // before anything else of the action can switch again.
     void checkBoxSwitch()
     {
-        app::Registry &r = app::registry();
+        app::Registry &r = program();
         toolkit::Window *const boxSwitch = std::exchange(m_boxSwitch, nullptr);
         if (boxSwitch != nullptr && m_boxFault.empty() && !r.endRequested() && boxSwitch->isVisible()
             && r.current() != boxSwitch)
@@ -739,12 +751,12 @@ private:
 
     static bool finiteDrawing(toolkit::Window &window)
     {
-        return window.surface().refusedCount() == 0;
+        return window.drawing().refusedCount() == 0;
     }
 
     bool check()
     {
-        app::Registry &r = app::registry();
+        app::Registry &r = program();
         m_messages += messages().texts.size();
         if (r.hasForm4() && r.form4().isVisible())
             ++m_plotActions;
@@ -800,6 +812,8 @@ private:
     Dice m_dice;
     std::uint64_t m_seed;
     long m_actions;
+    Program m_program;
+    Restart m_restart;
     long m_done = 0;
     Kind m_kind = Kind::Other;
     Switch m_switch;
@@ -815,7 +829,13 @@ private:
     long long m_messages = 0;
 };
 
-class SoakTest : public testing_support::ProgramTest {};
+class SoakTest : public testing_support::ProgramTest {
+protected:
+    void soak(std::uint64_t seed, long actions)
+    {
+        Soak(seed, actions, [this]() -> app::Registry & { return registry(); }, [this] { restart(); }).run();
+    }
+};
 
 TEST_F(SoakTest, RandomUserActionsLeaveTheProgramWhole)
 {
@@ -825,7 +845,7 @@ TEST_F(SoakTest, RandomUserActionsLeaveTheProgramWhole)
     std::fflush(stdout);
     catchCrashes(true);
     actionLog.clear();
-    Soak(soakSeed, actions).run();
+    soak(soakSeed, actions);
     catchCrashes(false);
 }
 

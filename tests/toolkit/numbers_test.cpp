@@ -1,75 +1,71 @@
+// Reading and writing numbers in the user's regional format, under the
+// Italian and the C settings, to the edges of the double range.
+
 #include "toolkit/numbers.h"
 
-#include "testsupport.h"
+#include "support.h"
 
 #include <QLocale>
 
+#include <cfloat>
 #include <cmath>
-#include <limits>
+#include <string>
 
 namespace {
 
-struct TextCase {
-    const char *text;
-    bool italianNumeric;
-    double italianValue;
-    bool cNumeric;
-    double cValue;
-};
+using testing_support::useLocale;
 
-void PrintTo(const TextCase &c, std::ostream *out)
-{
-    *out << '"' << c.text << '"';
-}
+const QLocale kItalian(QLocale::Italian, QLocale::Italy);
 
-class NumbersTest : public ::testing::TestWithParam<TextCase> {
+class Numbers : public ::testing::Test {
 protected:
-    void TearDown() override { testing_support::useLocale(QLocale::c()); }
+    void TearDown() override { useLocale(QLocale::c()); }
 };
 
-TEST_P(NumbersTest, NumericTestAgreesWithTheConversionUnderBothLocales)
+// A text, and what each of the two settings reads in it; nullopt: not a number.
+struct Reading {
+    const char *tag;
+    const char *text;
+    std::optional<double> italian;
+    std::optional<double> c;
+};
+
+TEST_F(Numbers, TheNumericTestAgreesWithTheConversionUnderBothSettings)
 {
-    const TextCase &c = GetParam();
-    const QString text = QString::fromUtf8(c.text);
-
-    testing_support::useLocale(QLocale(QLocale::Italian, QLocale::Italy));
-    EXPECT_EQ(toolkit::isNumeric(text), c.italianNumeric) << c.text;
-    if (c.italianNumeric) {
-        EXPECT_EQ(toolkit::toDouble(text), c.italianValue) << c.text;
-    }
-
-    testing_support::useLocale(QLocale::c());
-    EXPECT_EQ(toolkit::isNumeric(text), c.cNumeric) << c.text;
-    if (c.cNumeric) {
-        EXPECT_EQ(toolkit::toDouble(text), c.cValue) << c.text;
+    const Reading rows[] = {
+        {.tag = "Whole", .text = "86", .italian = 86, .c = 86},
+        {.tag = "Negative", .text = "-27", .italian = -27, .c = -27},
+        {.tag = "Zero", .text = "0", .italian = 0, .c = 0},
+        {.tag = "DecimalComma", .text = "1,5", .italian = 1.5, .c = {}},
+        {.tag = "DecimalPoint", .text = "1.5", .italian = {}, .c = 1.5},
+        {.tag = "ItalianGrouping", .text = "1.000,5", .italian = 1000.5, .c = {}},
+        {.tag = "BlanksAround", .text = " 86 ", .italian = 86, .c = 86},
+        {.tag = "Exponent", .text = "1e3", .italian = 1000, .c = 1000},
+        {.tag = "MinusSign", .text = "\u22121", .italian = -1, .c = -1},
+        {.tag = "Empty", .text = "", .italian = {}, .c = {}},
+        {.tag = "Blank", .text = "   ", .italian = {}, .c = {}},
+        {.tag = "Letters", .text = "abc", .italian = {}, .c = {}},
+        {.tag = "Infinity", .text = "inf", .italian = {}, .c = {}},
+        {.tag = "NotANumber", .text = "nan", .italian = {}, .c = {}},
+        {.tag = "NegativeInfinity", .text = "-inf", .italian = {}, .c = {}},
+        {.tag = "BeyondTheRange", .text = "1e400", .italian = {}, .c = {}},
+        {.tag = "Hexadecimal", .text = "0x10", .italian = {}, .c = {}},
+    };
+    for (const Reading &row : rows) {
+        SCOPED_TRACE(row.tag);
+        const QString text = QString::fromUtf8(row.text);
+        for (const auto &[locale, expected] : {std::pair{kItalian, row.italian}, std::pair{QLocale::c(), row.c}}) {
+            useLocale(locale);
+            EXPECT_EQ(toolkit::isNumeric(text), expected.has_value()) << locale.name().toStdString();
+            // A text that is not a number reads as 0.
+            EXPECT_EQ(toolkit::toDouble(text), expected.value_or(0)) << locale.name().toStdString();
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, NumbersTest,
-                         ::testing::Values(TextCase{"86", true, 86, true, 86},
-                                           TextCase{"-27", true, -27, true, -27},
-                                           TextCase{"0", true, 0, true, 0},
-                                           TextCase{"1,5", true, 1.5, false, 0},
-                                           TextCase{"1.5", false, 0, true, 1.5},
-                                           TextCase{"1.000,5", true, 1000.5, false, 0},
-                                           TextCase{" 86 ", true, 86, true, 86},
-                                           TextCase{"1e3", true, 1000, true, 1000},
-                                           TextCase{"\u22121", true, -1, true, -1},
-                                           TextCase{"", false, 0, false, 0},
-                                           TextCase{"   ", false, 0, false, 0},
-                                           TextCase{"abc", false, 0, false, 0},
-                                           TextCase{"inf", false, 0, false, 0},
-                                           TextCase{"nan", false, 0, false, 0},
-                                           TextCase{"-inf", false, 0, false, 0},
-                                           TextCase{"1e400", false, 0, false, 0},
-                                           TextCase{"0x10", false, 0, false, 0}),
-                         [](const ::testing::TestParamInfo<TextCase> &param) {
-                             return "text" + std::to_string(param.index);
-                         });
-
-TEST(NumbersWriting, DoublesShowFifteenDigitsWithoutTailOrGrouping)
+TEST_F(Numbers, DoublesShowFifteenDigitsWithoutTailOrGrouping)
 {
-    testing_support::useLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    useLocale(kItalian);
     EXPECT_EQ(toolkit::doubleToText(0.51), QStringLiteral("0,51"));
     EXPECT_EQ(toolkit::doubleToText(0.5700000000000001), QStringLiteral("0,57"));
     EXPECT_EQ(toolkit::doubleToText(1.1099999999999999), QStringLiteral("1,11"));
@@ -78,22 +74,49 @@ TEST(NumbersWriting, DoublesShowFifteenDigitsWithoutTailOrGrouping)
     EXPECT_EQ(toolkit::intToText(-27), QStringLiteral("-27"));
     EXPECT_EQ(toolkit::intToText(12345), QStringLiteral("12345"));
 
-    testing_support::useLocale(QLocale::c());
+    useLocale(QLocale::c());
     EXPECT_EQ(toolkit::doubleToText(0.51), QStringLiteral("0.51"));
     EXPECT_EQ(toolkit::intToText(0), QStringLiteral("0"));
 }
 
-TEST(NumbersWriting, WrittenDoublesReadBackUnderTheSameLocale)
+TEST_F(Numbers, WrittenDoublesReadBackUnderTheSameSettings)
 {
-    for (const QLocale &locale : {QLocale(QLocale::Italian, QLocale::Italy), QLocale::c()}) {
-        testing_support::useLocale(locale);
+    for (const QLocale &locale : {kItalian, QLocale::c()}) {
+        useLocale(locale);
         for (const double value : {0.51, -27.0, 1e-300, 1e308, 123456789.123456789}) {
             const QString text = toolkit::doubleToText(value);
             ASSERT_TRUE(toolkit::isNumeric(text)) << text.toStdString();
             EXPECT_DOUBLE_EQ(toolkit::toDouble(text), std::stod(QString::number(value, 'g', 15).toStdString()));
         }
     }
-    testing_support::useLocale(QLocale::c());
+}
+
+// The doubles from 1.797693134862315e308 up to the largest round to
+// 1.79769313486232e308 at fifteen digits, beyond the range: such a text
+// would read back as infinity and fail the numeric test. Found by fuzzing.
+TEST_F(Numbers, TheLargestDoublesAreWrittenAsANumberThatReadsBack)
+{
+    const struct {
+        QLocale locale;
+        const char *largest;
+    } cases[] = {{kItalian, "1,79769313486231E+308"}, {QLocale::c(), "1.79769313486231e+308"}};
+    for (const auto &c : cases) {
+        useLocale(c.locale);
+        const std::string largest = c.largest;
+        for (double value = DBL_MAX; value >= 1.797693134862315e308; value = std::nextafter(value, 0.0)) {
+            const QString text = toolkit::doubleToText(value);
+            EXPECT_EQ(text.toStdString(), largest) << value;
+            EXPECT_TRUE(toolkit::isNumeric(text)) << text.toStdString();
+            EXPECT_EQ(toolkit::toDouble(text), 1.79769313486231e308) << text.toStdString();
+
+            const QString negative = toolkit::doubleToText(-value);
+            EXPECT_EQ(negative.toStdString(), '-' + largest);
+            EXPECT_EQ(toolkit::toDouble(negative), -1.79769313486231e308);
+        }
+        // Just below, fifteen digits stay in range and are written as ever.
+        EXPECT_EQ(toolkit::doubleToText(1.7976931348623149e308).toStdString(), largest);
+        EXPECT_EQ(toolkit::doubleToText(1e308).toStdString(), c.locale == QLocale::c() ? "1e+308" : "1E+308");
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "toolkit/window.h"
 
-#include "testsupport.h"
+#include "support.h"
 #include "toolkit/button.h"
 
 #include <QLabel>

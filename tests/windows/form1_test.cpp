@@ -3,9 +3,8 @@
 
 #include "windows/form1.h"
 
-#include "app/registry.h"
-#include "testsupport.h"
 #include "toolkit/button.h"
+#include "windowtest.h"
 #include "windows/form2.h"
 
 #include <QApplication>
@@ -18,19 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
 using testing_support::processEvents;
 using windows::Form1;
-
-Form1 &openForm1()
-{
-    Form1 &form = app::registry().form1();
-    app::registry().show(form);
-    processEvents();
-    return form;
-}
+using windows::WindowName;
 
 // The box around the ink (pixels much darker than the page) between two
 // rows of an image, if there is any.
@@ -46,9 +39,17 @@ std::optional<QRect> inkBetween(const QImage &image, int top, int bottom)
     return box.isNull() ? std::nullopt : std::optional<QRect>(box);
 }
 
-class form1Window : public testing_support::ProgramTest {};
+class Form1Window : public testing_support::WindowTest {
+protected:
+    // The title window as the program opens it at the start.
+    Form1 &openForm1()
+    {
+        showAndSettle(WindowName::Form1);
+        return program().form1();
+    }
+};
 
-TEST_F(form1Window, OpensAsANormalWindowOfTheDesignedSizeWithTheFocusOnAvanti)
+TEST_F(Form1Window, OpensAsANormalWindowOfTheDesignedSizeWithTheFocusOnAvanti)
 {
     Form1 &form = openForm1();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Form1"));
@@ -58,7 +59,7 @@ TEST_F(form1Window, OpensAsANormalWindowOfTheDesignedSizeWithTheFocusOnAvanti)
     EXPECT_EQ(form.Command1->geometry(), toolkit::twipsToPixels({3600, 5640, 2895, 855}));
     EXPECT_EQ(form.Command1->text(), QStringLiteral("AVANTI"));
     EXPECT_FALSE(form.Command1->isDefault());
-    EXPECT_EQ(app::registry().current(), &form);
+    EXPECT_EQ(program().current(), &form);
 
     // The page takes no focus: Tab stays on the button, and the space bar
     // opens the calibration window at once.
@@ -67,15 +68,17 @@ TEST_F(form1Window, OpensAsANormalWindowOfTheDesignedSizeWithTheFocusOnAvanti)
     ASSERT_EQ(QApplication::focusWidget(), form.Command1);
     QTest::mouseClick(form.OLE1->viewport(), Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), form.Command1);
-    EXPECT_FALSE(app::registry().hasForm2());
+    EXPECT_FALSE(program().hasForm2());
+    EXPECT_EQ(program().showRequests, std::vector<WindowName>{WindowName::Form1});
     QTest::keyClick(form.Command1, Qt::Key_Space);
     processEvents();
-    ASSERT_TRUE(app::registry().hasForm2());
-    EXPECT_EQ(app::registry().current(), &app::registry().form2());
+    ASSERT_TRUE(program().hasForm2());
+    EXPECT_EQ(program().current(), &program().form2());
+    EXPECT_EQ(program().showRequests, (std::vector<WindowName>{WindowName::Form1, WindowName::Form2}));
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST_F(form1Window, TitlePageHoldsTheTwoLinesInAMonospacedTwelvePointFace)
+TEST_F(Form1Window, TitlePageHoldsTheTwoLinesInAMonospacedTwelvePointFace)
 {
     const Form1 &form = openForm1();
     const QTextDocument *page = form.OLE1->document();
@@ -97,7 +100,7 @@ TEST_F(form1Window, TitlePageHoldsTheTwoLinesInAMonospacedTwelvePointFace)
                                   QStringLiteral("DALLA PAGINA \u201CDUE SEGMENTI\u201D"), QString()}));
 }
 
-TEST_F(form1Window, TitlePageShowsLineOneAtTheTopAndLineFiveFourLinesBelow)
+TEST_F(Form1Window, TitlePageShowsLineOneAtTheTopAndLineFiveFourLinesBelow)
 {
     Form1 &form = openForm1();
     const QImage page = form.OLE1->grab().toImage();

@@ -2,16 +2,17 @@
 // scroll bar, clicks on its arrows and track, a dragged thumb and clicks on
 // the buttons; the drawing is checked on the surface's pixels.
 
-#include "app/registry.h"
 #include "plot/calibration.h"
 #include "plot/precision.h"
-#include "testsupport.h"
 #include "toolkit/button.h"
+#include "toolkit/drawing.h"
 #include "toolkit/surface.h"
 #include "toolkit/window.h"
+#include "windowtest.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
+#include "windows/records.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <ostream>
@@ -30,23 +32,17 @@
 
 namespace {
 
+using testing_support::click;
 using testing_support::messages;
 using testing_support::pixelAt;
 using testing_support::processEvents;
 using windows::Form2;
+using windows::WindowName;
 
 const QString kRefusal = QStringLiteral("Impostare la risoluzione SCHERMO");
 const QColor kRed = QColor::fromRgb(0x800000);
 // Two axes and the circle's points.
 constexpr std::size_t kItemsPerPass = plot::kCalibrationPoints + 2;
-
-Form2 &openForm2()
-{
-    Form2 &form = app::registry().form2();
-    app::registry().show(form);
-    processEvents();
-    return form;
-}
 
 // Where a point of the circle at the given angle lies on the surface's pixels,
 // under the user size that the last pass set.
@@ -55,10 +51,10 @@ QPointF circlePixel(Form2 &form, double degrees)
     const double angle = static_cast<double>(form.values.P1) * degrees;
     const float x = plot::toSingle(static_cast<double>(form.values.CX) + std::cos(angle) * plot::kCalibrationRadius);
     const float y = plot::toSingle(static_cast<double>(form.values.CY) + std::sin(angle) * plot::kCalibrationRadius);
-    return form.surface().toPixels(x, y);
+    return form.drawing().toPixels(x, y);
 }
 
-QColor pixelOf(Form2 &form, QPointF pixel) { return pixelAt(form.surface().image(), pixel); }
+QColor pixelOf(Form2 &form, QPointF pixel) { return pixelAt(form.drawing().image(), pixel); }
 
 QColor background(Form2 &form)
 {
@@ -83,26 +79,44 @@ QPoint centreOf(const QScrollBar &bar, QStyle::SubControl part)
     return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar).center();
 }
 
-void pressOk(Form2 &form)
-{
-    QTest::mouseClick(form.Command1, Qt::LeftButton);
-    processEvents();
-}
+class Form2Window : public testing_support::WindowTest {
+protected:
+    // The calibration window as the title window opens it.
+    Form2 &openForm2()
+    {
+        showAndSettle(WindowName::Form2);
+        return program().form2();
+    }
 
-class form2Window : public testing_support::ProgramTest {};
+    // Whether the constants window was asked for, not only made.
+    bool constantsWindowAsked()
+    {
+        return std::find(program().showRequests.begin(), program().showRequests.end(), WindowName::Form3)
+               != program().showRequests.end();
+    }
 
-TEST_F(form2Window, OpensMaximizedWithTheBarFocusedAndTheDesignedTabOrder)
+    // "OK - continua" refused the ratio: the message, in the program's box,
+    // and no constants window.
+    void expectRefused()
+    {
+        EXPECT_EQ(messages().texts, QStringList{kRefusal});
+        EXPECT_EQ(messages().lastTitle, QStringLiteral("MORVELTA"));
+        EXPECT_FALSE(program().hasForm3());
+        EXPECT_FALSE(constantsWindowAsked());
+    }
+};
+
+TEST_F(Form2Window, OpensMaximizedWithTheBarFocusedAndTheDesignedTabOrder)
 {
-    Form2 &form = app::registry().form2();
+    Form2 &form = program().form2();
     EXPECT_EQ(form.Text1->text(), QStringLiteral("Text1"));
     EXPECT_EQ(form.Incr, 0.0);
 
-    app::registry().show(form);
-    processEvents();
+    showAndSettle(WindowName::Form2);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Form2"));
     EXPECT_TRUE(form.isMaximized());
     EXPECT_EQ(form.normalGeometry().size(), QSize(toolkit::twipsToPixels(9855), toolkit::twipsToPixels(6840)));
-    EXPECT_EQ(app::registry().current(), &form);
+    EXPECT_EQ(program().current(), &form);
 
     const QWidget *const order[] = {form.HScroll1, form.Text1, form.Command1, form.Command2, form.Command3,
                                     form.HScroll1};
@@ -112,28 +126,27 @@ TEST_F(form2Window, OpensMaximizedWithTheBarFocusedAndTheDesignedTabOrder)
     }
 }
 
-TEST_F(form2Window, FirstActivationSetsTheLowestRatioAndRefusesToGoOn)
+TEST_F(Form2Window, FirstActivationSetsTheLowestRatioAndRefusesToGoOn)
 {
     Form2 &form = openForm2();
     EXPECT_EQ(form.Incr, 0.51);
     EXPECT_EQ(form.Text1->text(), QStringLiteral("0,51"));
     EXPECT_EQ(form.HScroll1->value(), 1);
     EXPECT_EQ(form.values.P1, 0.01745329238474369F);
-    EXPECT_EQ(form.surface().itemCount(), kItemsPerPass);
+    EXPECT_EQ(form.drawing().itemCount(), kItemsPerPass);
 
     // The instruction button only takes the focus.
-    QTest::mouseClick(form.Command2, Qt::LeftButton);
-    processEvents();
+    click(form.Command2);
     EXPECT_EQ(QApplication::focusWidget(), form.Command2);
     EXPECT_EQ(form.Incr, 0.51);
-    EXPECT_EQ(form.surface().itemCount(), kItemsPerPass);
+    EXPECT_EQ(form.drawing().itemCount(), kItemsPerPass);
     EXPECT_TRUE(messages().texts.isEmpty());
 
-    pressOk(form);
-    EXPECT_EQ(messages().texts, QStringList{kRefusal});
-    EXPECT_FALSE(app::registry().hasForm3());
+    messages().lastTitle.clear();
+    click(form.Command1);
+    expectRefused();
     EXPECT_EQ(form.Incr, 0.51);
-    EXPECT_EQ(form.surface().itemCount(), kItemsPerPass);
+    EXPECT_EQ(form.drawing().itemCount(), kItemsPerPass);
 }
 
 // One change of the bar, by the keyboard or the mouse, from a start position
@@ -153,7 +166,7 @@ struct BarCase {
 // gtest names a case by its row.
 void PrintTo(const BarCase &c, std::ostream *out) { *out << c.name; }
 
-class form2BarChange : public testing_support::ProgramTest, public ::testing::WithParamInterface<BarCase> {};
+class Form2BarChange : public Form2Window, public ::testing::WithParamInterface<BarCase> {};
 
 void give(Form2 &form, Input input)
 {
@@ -181,7 +194,7 @@ void give(Form2 &form, Input input)
     processEvents();
 }
 
-TEST_P(form2BarChange, SetsTheRatioAndRedrawsClearingOnlyWhenItFalls)
+TEST_P(Form2BarChange, SetsTheRatioAndRedrawsClearingOnlyWhenItFalls)
 {
     const BarCase &c = GetParam();
     Form2 &form = openForm2();
@@ -194,30 +207,41 @@ TEST_P(form2BarChange, SetsTheRatioAndRedrawsClearingOnlyWhenItFalls)
     // figure about to be drawn.
     const QPointF earlier = circlePixel(form, 300);
     ASSERT_EQ(pixelOf(form, earlier), kRed);
-    const std::size_t itemsBefore = form.surface().itemCount();
+    const std::size_t itemsBefore = form.drawing().itemCount();
+    const std::size_t passesBefore = form.drawing().model().groupCount();
 
     give(form, c.input);
     EXPECT_EQ(form.HScroll1->value(), c.position);
     EXPECT_EQ(form.Incr, plot::ratioForPosition(c.position));
     EXPECT_EQ(form.Text1->text(), QString::fromUtf8(c.shown));
-    EXPECT_EQ(form.surface().itemCount(), c.cleared ? kItemsPerPass : itemsBefore + kItemsPerPass);
+    EXPECT_EQ(form.drawing().itemCount(), c.cleared ? kItemsPerPass : itemsBefore + kItemsPerPass);
     EXPECT_EQ(pixelOf(form, earlier), c.cleared ? background(form) : kRed);
     EXPECT_EQ(pixelOf(form, circlePixel(form, 300)), kRed);
+    // Each pass is one group of the drawing, which notes the ratio it was drawn at.
+    const toolkit::DrawingModel &model = form.drawing().model();
+    EXPECT_EQ(model.groupCount(), c.cleared ? 1U : passesBefore + 1);
+    const auto *pass = model.isEmpty() ? nullptr
+                                       : dynamic_cast<const windows::CalibrationRecord *>(
+                                             model.entries().back().group->record());
+    EXPECT_NE(pass, nullptr);
+    if (pass != nullptr) {
+        EXPECT_EQ(pass->ratio, form.Incr);
+    }
 
-    pressOk(form);
+    messages().lastTitle.clear();
+    click(form.Command1);
     if (c.accepted) {
         EXPECT_TRUE(messages().texts.isEmpty());
-        ASSERT_TRUE(app::registry().hasForm3());
-        EXPECT_TRUE(app::registry().form3().isVisible());
-        EXPECT_EQ(app::registry().current(), &app::registry().form3());
+        ASSERT_TRUE(program().hasForm3());
+        EXPECT_TRUE(program().form3().isVisible());
+        EXPECT_EQ(program().current(), &program().form3());
     } else {
-        EXPECT_EQ(messages().texts, QStringList{kRefusal});
-        EXPECT_FALSE(app::registry().hasForm3());
+        expectRefused();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Changes, form2BarChange,
+    Changes, Form2BarChange,
     ::testing::Values(BarCase{"RightKeyFrom1", 1, Input::RightKey, 2, "0,55", false, true},
                       BarCase{"RightArrowClickFrom1", 1, Input::RightArrowClick, 2, "0,55", false, true},
                       BarCase{"TroughClickFrom1", 1, Input::TroughClick, 2, "0,55", false, true},
@@ -235,50 +259,50 @@ struct ScaleCase {
 
 void PrintTo(const ScaleCase &c, std::ostream *out) { *out << c.name; }
 
-class form2Scale : public testing_support::ProgramTest, public ::testing::WithParamInterface<ScaleCase> {};
+class Form2Scale : public Form2Window, public ::testing::WithParamInterface<ScaleCase> {};
 
-TEST_P(form2Scale, DrawsAxesAndCircleWhereTheUserCoordinatesPutThem)
+TEST_P(Form2Scale, DrawsAxesAndCircleWhereTheUserCoordinatesPutThem)
 {
     const ScaleCase &c = GetParam();
     Form2 &form = openForm2();
     std::size_t itemsBefore = 0;
     if (c.toTheEnd) {
-        itemsBefore = form.surface().itemCount();
+        itemsBefore = form.drawing().itemCount();
         give(form, Input::EndKey);
     }
-    const toolkit::Surface &s = form.surface();
-    EXPECT_EQ(s.userWidth(), 146367.359375F);
-    EXPECT_EQ(s.userHeight(), c.height);
+    const toolkit::Drawing &d = form.drawing();
+    EXPECT_EQ(d.userWidth(), 146367.359375F);
+    EXPECT_EQ(d.userHeight(), c.height);
     EXPECT_EQ(form.values.CX, 93183.6796875F);
     EXPECT_EQ(form.values.CY, c.centreY);
-    EXPECT_EQ(s.itemCount(), itemsBefore + kItemsPerPass);
+    EXPECT_EQ(d.itemCount(), itemsBefore + kItemsPerPass);
 
     // The points come after the axes: the rightmost one lies on the
     // horizontal axis and the top one on the vertical axis.
     const float radius = static_cast<float>(plot::kCalibrationRadius);
     const float cx = form.values.CX;
     const float cy = form.values.CY;
-    EXPECT_EQ(pixelOf(form, s.toPixels(cx + radius, cy)), kRed);
-    EXPECT_EQ(pixelOf(form, s.toPixels(cx, cy - radius)), kRed);
-    EXPECT_EQ(pixelOf(form, s.toPixels(cx - radius, cy)), kRed);
+    EXPECT_EQ(pixelOf(form, d.toPixels(cx + radius, cy)), kRed);
+    EXPECT_EQ(pixelOf(form, d.toPixels(cx, cy - radius)), kRed);
+    EXPECT_EQ(pixelOf(form, d.toPixels(cx - radius, cy)), kRed);
 
-    const QColor foreground = s.palette().color(QPalette::WindowText);
-    EXPECT_EQ(pixelOf(form, s.toPixels(cx, c.height * 0.999F)), foreground);
-    EXPECT_EQ(pixelOf(form, s.toPixels(s.userWidth() * 0.001F, cy)), foreground);
+    const QColor foreground = form.surface().palette().color(QPalette::WindowText);
+    EXPECT_EQ(pixelOf(form, d.toPixels(cx, c.height * 0.999F)), foreground);
+    EXPECT_EQ(pixelOf(form, d.toPixels(d.userWidth() * 0.001F, cy)), foreground);
     // Inside the circle, off the axes, nothing is drawn.
-    EXPECT_EQ(pixelOf(form, s.toPixels(cx + radius / 2, cy + radius / 2)), background(form));
+    EXPECT_EQ(pixelOf(form, d.toPixels(cx + radius / 2, cy + radius / 2)), background(form));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ratios, form2Scale,
+INSTANTIATE_TEST_SUITE_P(Ratios, Form2Scale,
                          ::testing::Values(ScaleCase{"Activation", false, 74647.3515625F, 37323.67578125F},
                                            ScaleCase{"Position30", true, 162467.765625F, 81233.8828125F}),
                          [](const ::testing::TestParamInfo<ScaleCase> &row) { return std::string(row.param.name); });
 
-TEST_F(form2Window, DraggedThumbRedrawsOnceAtTheRelease)
+TEST_F(Form2Window, DraggedThumbRedrawsOnceAtTheRelease)
 {
     Form2 &form = openForm2();
     QScrollBar &bar = *form.HScroll1;
-    const std::size_t itemsBefore = form.surface().itemCount();
+    const std::size_t itemsBefore = form.drawing().itemCount();
     QSignalSpy changes(&bar, &QScrollBar::valueChanged);
 
     const QPoint thumb = centreOf(bar, QStyle::SC_ScrollBarSlider);
@@ -287,65 +311,61 @@ TEST_F(form2Window, DraggedThumbRedrawsOnceAtTheRelease)
         QTest::mouseMove(&bar, thumb + QPoint(step * bar.width() / 4, 0));
     processEvents();
     EXPECT_EQ(form.Incr, 0.51);
-    EXPECT_EQ(form.surface().itemCount(), itemsBefore);
+    EXPECT_EQ(form.drawing().itemCount(), itemsBefore);
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, thumb + QPoint(bar.width(), 0));
     processEvents();
 
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(bar.value(), 30);
     EXPECT_EQ(form.Text1->text(), QStringLiteral("1,11"));
-    EXPECT_EQ(form.surface().itemCount(), itemsBefore + kItemsPerPass);
+    EXPECT_EQ(form.drawing().itemCount(), itemsBefore + kItemsPerPass);
 }
 
-TEST_F(form2Window, ReturningSetsTheRatioBackAndLeavesTheBarWhereItWas)
+TEST_F(Form2Window, ReturningSetsTheRatioBackAndLeavesTheBarWhereItWas)
 {
     Form2 &form = openForm2();
     for (int press = 0; press < 3; ++press)
         give(form, Input::RightKey);
     ASSERT_EQ(form.Incr, plot::ratioForPosition(4));
-    pressOk(form);
-    ASSERT_EQ(app::registry().current(), &app::registry().form3());
-    const std::size_t itemsBefore = form.surface().itemCount();
+    click(form.Command1);
+    ASSERT_EQ(program().current(), &program().form3());
+    const std::size_t itemsBefore = form.drawing().itemCount();
 
-    app::registry().show(form);
-    processEvents();
-    EXPECT_EQ(app::registry().current(), &form);
+    showAndSettle(WindowName::Form2);
+    EXPECT_EQ(program().current(), &form);
     EXPECT_EQ(form.Incr, 0.51);
     EXPECT_EQ(form.Text1->text(), QStringLiteral("0,51"));
     EXPECT_EQ(form.HScroll1->value(), 4);
     // Drawn over what the surface showed.
-    EXPECT_EQ(form.surface().itemCount(), itemsBefore + kItemsPerPass);
+    EXPECT_EQ(form.drawing().itemCount(), itemsBefore + kItemsPerPass);
 
-    pressOk(form);
+    click(form.Command1);
     EXPECT_EQ(messages().texts, QStringList{kRefusal});
+    EXPECT_EQ(program().current(), &form);
 }
 
-TEST_F(form2Window, PlotWindowScalesByTheRatioLastSet)
+TEST_F(Form2Window, PlotWindowScalesByTheRatioLastSet)
 {
     Form2 &form = openForm2();
     for (int press = 0; press < 5; ++press)
         give(form, Input::RightKey);
-    pressOk(form);
-    windows::Form4 &plot = app::registry().form4();
-    app::registry().show(plot);
-    processEvents();
-    ASSERT_EQ(app::registry().current(), &plot);
-    EXPECT_EQ(plot.surface().userHeight(), plot::userHeight(plot::ratioForPosition(6), 500));
+    click(form.Command1);
+    windows::Form4 &plot = program().form4();
+    showAndSettle(WindowName::Form4);
+    ASSERT_EQ(program().current(), &plot);
+    EXPECT_EQ(plot.drawing().userHeight(), plot::userHeight(plot::ratioForPosition(6), 500));
 
-    app::registry().show(form);
-    processEvents();
-    app::registry().show(plot);
-    processEvents();
-    ASSERT_EQ(app::registry().current(), &plot);
-    EXPECT_EQ(plot.surface().userHeight(), plot::userHeight(0.51, 500));
+    showAndSettle(WindowName::Form2);
+    showAndSettle(WindowName::Form4);
+    ASSERT_EQ(program().current(), &plot);
+    EXPECT_EQ(plot.drawing().userHeight(), plot::userHeight(0.51, 500));
 }
 
-TEST_F(form2Window, EsciEndsTheProgram)
+TEST_F(Form2Window, EsciEndsTheProgram)
 {
     Form2 &form = openForm2();
-    QTest::mouseClick(form.Command3, Qt::LeftButton);
-    processEvents();
-    EXPECT_TRUE(app::registry().endRequested());
+    click(form.Command3);
+    EXPECT_TRUE(program().endRequested());
     EXPECT_FALSE(form.isVisible());
 }
 

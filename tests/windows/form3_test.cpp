@@ -1,8 +1,7 @@
 #include "windows/form3.h"
 
-#include "app/registry.h"
-#include "testsupport.h"
 #include "toolkit/button.h"
+#include "windowtest.h"
 #include "windows/form2.h"
 #include "windows/form4.h"
 
@@ -11,16 +10,20 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 #include <string>
 
 namespace {
 
+using testing_support::click;
 using testing_support::messages;
 using testing_support::processEvents;
+using testing_support::retype;
 using toolkit::NumberOrText;
 using windows::Form3;
+using windows::WindowName;
 
 const QColor kWhite(255, 255, 255);
 const QColor kRed(255, 0, 0);
@@ -37,6 +40,9 @@ std::string describe(const NumberOrText &value)
     return "nothing";
 }
 
+// What each box holds, in the order "AVANTI" reads them.
+const std::array<const char *, 4> kBoxNames{"length of OA", "angle of OA", "length of AB", "angle of AB"};
+
 std::array<QLineEdit *, 4> boxes(Form3 &form)
 {
     return {form.Text1, form.Text2, form.Text3, form.Text4};
@@ -52,67 +58,54 @@ QColor background(const QLineEdit *box)
     return box->palette().color(QPalette::Base);
 }
 
-// Replaces a box's text the way a user does: select all, delete, type.
-void retype(QLineEdit *box, const QString &text)
-{
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-    ASSERT_EQ(box->text(), text);
-}
-
-void click(QPushButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-    processEvents();
-}
-
-bool plotWindowShown()
-{
-    return app::registry().hasForm4() && app::registry().form4().isVisible() &&
-           app::registry().current() == &app::registry().form4();
-}
-
-class form3Window : public testing_support::ProgramTest {
+class Form3Window : public testing_support::WindowTest {
 protected:
     // Shows the constants window as the calibration window does, with the
     // calibration ratio that the plot window scales by.
-    static Form3 &open()
+    Form3 &open()
     {
-        app::registry().form2().Incr = 0.55;
-        Form3 &form = app::registry().form3();
-        app::registry().show(form);
-        processEvents();
-        return form;
+        program().form2().Incr = 0.55;
+        showAndSettle(WindowName::Form3);
+        return program().form3();
     }
 
     // "RIPRENDI i dati" in the plot window.
-    static void backFromThePlotWindow()
+    void backFromThePlotWindow() { click(program().form4().Command1); }
+
+    bool plotWindowShown()
     {
-        click(app::registry().form4().Command1);
+        return program().hasForm4() && program().form4().isVisible() && program().current() == &program().form4();
+    }
+
+    // Neither made nor asked for.
+    void expectNoPlotWindow()
+    {
+        EXPECT_FALSE(program().hasForm4());
+        EXPECT_EQ(std::count(program().showRequests.begin(), program().showRequests.end(), WindowName::Form4), 0);
     }
 };
 
-TEST_F(form3Window, FirstShowFillsInTheDefaultsOnWhiteBoxesWithTheFocusInTheLengthOfOA)
+TEST_F(Form3Window, FirstShowFillsInTheDefaultsOnWhiteBoxesWithTheFocusInTheLengthOfOA)
 {
     Form3 &form = open();
 
-    EXPECT_EQ(app::registry().current(), &form);
+    EXPECT_EQ(program().current(), &form);
     const std::array<const char *, 4> defaults{"86", "55", "112", "-27"};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(boxes(form)[i]->text(), QString::fromUtf8(defaults[i])) << i;
-        EXPECT_EQ(background(boxes(form)[i]), kWhite) << i;
-        EXPECT_EQ(describe(*values(form)[i]), "nothing") << i;
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kBoxNames[i]);
+        EXPECT_EQ(boxes(form)[i]->text(), QString::fromUtf8(defaults[i]));
+        EXPECT_EQ(background(boxes(form)[i]), kWhite);
+        EXPECT_EQ(describe(*values(form)[i]), "nothing");
     }
     EXPECT_EQ(describe(form.Contr), "number 1");
     EXPECT_EQ(QApplication::focusWidget(), form.Text1);
     EXPECT_TRUE(messages().texts.isEmpty());
-    EXPECT_FALSE(app::registry().hasForm4());
+    expectNoPlotWindow();
 }
 
-TEST_F(form3Window, ControlsStandAtTheirDesignedPlacesInTheMaximizedWindow)
+TEST_F(Form3Window, ControlsStandAtTheirDesignedPlacesInTheMaximizedWindow)
 {
-    Form3 &form = app::registry().form3();
+    Form3 &form = program().form3();
     EXPECT_EQ(form.size(), QSize(toolkit::twipsToPixels(10605), toolkit::twipsToPixels(7245)));
     open();
     EXPECT_TRUE(form.isMaximized());
@@ -195,72 +188,109 @@ void PrintTo(const AvantiCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class form3Avanti : public form3Window, public ::testing::WithParamInterface<AvantiCase> {};
+class Form3Avanti : public Form3Window, public ::testing::WithParamInterface<AvantiCase> {};
 
-TEST_P(form3Avanti, ReadsTheBoxesInOrderUpToTheFirstThatIsNotANumber)
+TEST_P(Form3Avanti, ReadsTheBoxesInOrderUpToTheFirstThatIsNotANumber)
 {
     const AvantiCase &c = GetParam();
     Form3 &form = open();
     if (!c.italian)
         testing_support::useLocale(QLocale::c());
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         if (c.typed[i] != nullptr)
             retype(boxes(form)[i], QString::fromUtf8(c.typed[i]));
     }
 
+    messages().lastTitle.clear();
     click(form.Command2);
 
     QStringList expectedMessages;
     if (c.message != nullptr)
         expectedMessages.append(QString::fromUtf8(c.message));
     EXPECT_EQ(messages().texts, expectedMessages);
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
+    EXPECT_EQ(messages().lastTitle, c.message != nullptr ? QStringLiteral("MORVELTA") : QString());
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kBoxNames[i]);
         EXPECT_EQ(boxes(form)[i]->text(), QString::fromUtf8(c.textsAfter[i]));
         EXPECT_EQ(background(boxes(form)[i]), c.redAfter[i] ? kRed : kWhite);
         EXPECT_EQ(describe(*values(form)[i]), describe(c.valuesAfter[i]));
     }
     EXPECT_EQ(plotWindowShown(), c.plotShown);
     if (!c.plotShown) {
-        EXPECT_FALSE(app::registry().hasForm4());
-        EXPECT_EQ(app::registry().current(), &form);
+        expectNoPlotWindow();
+        EXPECT_EQ(program().current(), &form);
     }
 }
 
 const AvantiCase kAvantiCases[] = {
-    {"Defaults", true, {nullptr, nullptr, nullptr, nullptr}, nullptr,
-     {"86", "55", "112", "-27"}, {false, false, false, false},
-     {NumberOrText{86.0}, NumberOrText{55.0}, NumberOrText{112.0}, NumberOrText{-27.0}}, true},
-    {"EmptiedLengthOfOA", true, {"", nullptr, nullptr, nullptr}, "VALa non è un numero",
-     {"", "55", "112", "-27"}, {true, false, false, false},
-     {kEmptyText, kNothing, kNothing, kNothing}, false},
-    {"OnlyTheFirstOfTwoBadBoxesIsReported", true, {"abc", nullptr, "xyz", nullptr}, "VALa non è un numero",
-     {"", "55", "xyz", "-27"}, {true, false, false, false},
-     {kEmptyText, kNothing, kNothing, kNothing}, false},
-    {"BadAngleOfAB", true, {nullptr, nullptr, nullptr, "gradi"}, "VALd non è un numero",
-     {"86", "55", "112", ""}, {false, false, false, true},
-     {NumberOrText{86.0}, NumberOrText{55.0}, NumberOrText{112.0}, kEmptyText}, false},
-    {"ZeroIsANumber", true, {"0", "0", nullptr, nullptr}, nullptr,
-     {"0", "0", "112", "-27"}, {false, false, false, false},
-     {NumberOrText{0.0}, NumberOrText{0.0}, NumberOrText{112.0}, NumberOrText{-27.0}}, true},
-    {"DecimalCommaUnderItalianSettings", true, {"1,5", nullptr, nullptr, "-0,25"}, nullptr,
-     {"1,5", "55", "112", "-0,25"}, {false, false, false, false},
-     {NumberOrText{1.5}, NumberOrText{55.0}, NumberOrText{112.0}, NumberOrText{-0.25}}, true},
-    {"DecimalCommaRefusedUnderCSettings", false, {nullptr, nullptr, "1,5", nullptr}, "VALc non è un numero",
-     {"86", "55", "", "-27"}, {false, false, true, false},
-     {NumberOrText{86.0}, NumberOrText{55.0}, kEmptyText, kNothing}, false},
+    {.name = "Defaults",
+     .italian = true,
+     .typed = {nullptr, nullptr, nullptr, nullptr},
+     .message = nullptr,
+     .textsAfter = {"86", "55", "112", "-27"},
+     .redAfter = {false, false, false, false},
+     .valuesAfter = {NumberOrText{86.0}, NumberOrText{55.0}, NumberOrText{112.0}, NumberOrText{-27.0}},
+     .plotShown = true},
+    {.name = "EmptiedLengthOfOA",
+     .italian = true,
+     .typed = {"", nullptr, nullptr, nullptr},
+     .message = "VALa non è un numero",
+     .textsAfter = {"", "55", "112", "-27"},
+     .redAfter = {true, false, false, false},
+     .valuesAfter = {kEmptyText, kNothing, kNothing, kNothing},
+     .plotShown = false},
+    {.name = "OnlyTheFirstOfTwoBadBoxesIsReported",
+     .italian = true,
+     .typed = {"abc", nullptr, "xyz", nullptr},
+     .message = "VALa non è un numero",
+     .textsAfter = {"", "55", "xyz", "-27"},
+     .redAfter = {true, false, false, false},
+     .valuesAfter = {kEmptyText, kNothing, kNothing, kNothing},
+     .plotShown = false},
+    {.name = "BadAngleOfAB",
+     .italian = true,
+     .typed = {nullptr, nullptr, nullptr, "gradi"},
+     .message = "VALd non è un numero",
+     .textsAfter = {"86", "55", "112", ""},
+     .redAfter = {false, false, false, true},
+     .valuesAfter = {NumberOrText{86.0}, NumberOrText{55.0}, NumberOrText{112.0}, kEmptyText},
+     .plotShown = false},
+    {.name = "ZeroIsANumber",
+     .italian = true,
+     .typed = {"0", "0", nullptr, nullptr},
+     .message = nullptr,
+     .textsAfter = {"0", "0", "112", "-27"},
+     .redAfter = {false, false, false, false},
+     .valuesAfter = {NumberOrText{0.0}, NumberOrText{0.0}, NumberOrText{112.0}, NumberOrText{-27.0}},
+     .plotShown = true},
+    {.name = "DecimalCommaUnderItalianSettings",
+     .italian = true,
+     .typed = {"1,5", nullptr, nullptr, "-0,25"},
+     .message = nullptr,
+     .textsAfter = {"1,5", "55", "112", "-0,25"},
+     .redAfter = {false, false, false, false},
+     .valuesAfter = {NumberOrText{1.5}, NumberOrText{55.0}, NumberOrText{112.0}, NumberOrText{-0.25}},
+     .plotShown = true},
+    {.name = "DecimalCommaRefusedUnderCSettings",
+     .italian = false,
+     .typed = {nullptr, nullptr, "1,5", nullptr},
+     .message = "VALc non è un numero",
+     .textsAfter = {"86", "55", "", "-27"},
+     .redAfter = {false, false, true, false},
+     .valuesAfter = {NumberOrText{86.0}, NumberOrText{55.0}, kEmptyText, kNothing},
+     .plotShown = false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Presses, form3Avanti, ::testing::ValuesIn(kAvantiCases),
+INSTANTIATE_TEST_SUITE_P(Presses, Form3Avanti, ::testing::ValuesIn(kAvantiCases),
                          [](const ::testing::TestParamInfo<AvantiCase> &row) { return std::string(row.param.name); });
 
-TEST_F(form3Window, AnAcceptedBoxIsStoredBeforeTheNextOneIsReported)
+TEST_F(Form3Window, AnAcceptedBoxIsStoredBeforeTheNextOneIsReported)
 {
     Form3 &form = open();
     click(form.Command2);
     ASSERT_TRUE(plotWindowShown());
     backFromThePlotWindow();
-    ASSERT_EQ(app::registry().current(), &form);
+    ASSERT_EQ(program().current(), &form);
 
     retype(form.Text1, QStringLiteral("40"));
     retype(form.Text2, QStringLiteral("abc"));
@@ -286,10 +316,10 @@ TEST_F(form3Window, AnAcceptedBoxIsStoredBeforeTheNextOneIsReported)
     EXPECT_EQ(describe(form.VALc), "number 112");
     EXPECT_EQ(describe(form.VALd), "number -27");
     EXPECT_EQ(form.Text3->text(), QStringLiteral("7"));
-    EXPECT_EQ(app::registry().current(), &form);
+    EXPECT_EQ(program().current(), &form);
 }
 
-TEST_F(form3Window, ARejectedBoxThatNowHoldsANumberIsAcceptedAndStaysRed)
+TEST_F(Form3Window, ARejectedBoxThatNowHoldsANumberIsAcceptedAndStaysRed)
 {
     Form3 &form = open();
     retype(form.Text1, QString());
@@ -308,10 +338,10 @@ TEST_F(form3Window, ARejectedBoxThatNowHoldsANumberIsAcceptedAndStaysRed)
     EXPECT_EQ(background(form.Text2), kRed);
     EXPECT_EQ(background(form.Text3), kWhite);
     EXPECT_EQ(background(form.Text4), kWhite);
-    EXPECT_FALSE(app::registry().hasForm4());
+    expectNoPlotWindow();
 }
 
-TEST_F(form3Window, ReturningFromThePlotWindowWhitensTheBoxesAndKeepsTheTexts)
+TEST_F(Form3Window, ReturningFromThePlotWindowWhitensTheBoxesAndKeepsTheTexts)
 {
     Form3 &form = open();
     retype(form.Text3, QStringLiteral("100"));
@@ -319,7 +349,7 @@ TEST_F(form3Window, ReturningFromThePlotWindowWhitensTheBoxesAndKeepsTheTexts)
     ASSERT_TRUE(plotWindowShown());
 
     backFromThePlotWindow();
-    EXPECT_EQ(app::registry().current(), &form);
+    EXPECT_EQ(program().current(), &form);
     EXPECT_EQ(form.Text3->text(), QStringLiteral("100"));
 
     // A rejected box, then the plot window brought to the front by the
@@ -327,21 +357,21 @@ TEST_F(form3Window, ReturningFromThePlotWindowWhitensTheBoxesAndKeepsTheTexts)
     retype(form.Text2, QString());
     click(form.Command2);
     ASSERT_EQ(background(form.Text2), kRed);
-    app::registry().show(app::registry().form4());
-    processEvents();
-    ASSERT_EQ(app::registry().current(), &app::registry().form4());
+    showAndSettle(WindowName::Form4);
+    ASSERT_EQ(program().current(), &program().form4());
     backFromThePlotWindow();
 
-    EXPECT_EQ(app::registry().current(), &form);
+    EXPECT_EQ(program().current(), &form);
     const std::array<const char *, 4> left{"86", "", "100", "-27"};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(boxes(form)[i]->text(), QString::fromUtf8(left[i])) << i;
-        EXPECT_EQ(background(boxes(form)[i]), kWhite) << i;
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kBoxNames[i]);
+        EXPECT_EQ(boxes(form)[i]->text(), QString::fromUtf8(left[i]));
+        EXPECT_EQ(background(boxes(form)[i]), kWhite);
     }
     EXPECT_EQ(describe(form.Contr), "number 1");
 }
 
-TEST_F(form3Window, FocusFollowsTheDesignedTabOrderAndEnterInABoxDoesNothing)
+TEST_F(Form3Window, FocusFollowsTheDesignedTabOrderAndEnterInABoxDoesNothing)
 {
     Form3 &form = open();
     ASSERT_EQ(QApplication::focusWidget(), form.Text1);
@@ -355,20 +385,20 @@ TEST_F(form3Window, FocusFollowsTheDesignedTabOrderAndEnterInABoxDoesNothing)
     QTest::keyClick(form.Text1, Qt::Key_Return);
     QTest::keyClick(form.Text1, Qt::Key_Escape);
     processEvents();
-    EXPECT_FALSE(app::registry().hasForm4());
+    expectNoPlotWindow();
     EXPECT_TRUE(messages().texts.isEmpty());
     EXPECT_EQ(describe(form.VALa), "nothing");
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST_F(form3Window, EsciEndsTheProgram)
+TEST_F(Form3Window, EsciEndsTheProgram)
 {
     Form3 &form = open();
     click(form.Command1);
 
-    EXPECT_TRUE(app::registry().endRequested());
+    EXPECT_TRUE(program().endRequested());
     EXPECT_FALSE(form.isVisible());
-    EXPECT_FALSE(app::registry().hasForm4());
+    expectNoPlotWindow();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "app/identity.h"
 #include "app/registry.h"
-#include "testsupport.h"
+#include "programtest.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -64,12 +64,12 @@ TEST_F(DesktopIdentityTest, ProgramIdentifiesItselfAsItsDesktopEntryDoes)
 TEST_F(DesktopIdentityTest, CaptionsStayTheWindowsOwnOnceTheProgramIsIdentified)
 {
     app::identifyToDesktop();
-    app::Registry &registry = app::registry();
+    app::Registry &program = registry();
     const std::pair<QWidget *, QString> windows[] = {
-        {&registry.form1(), QStringLiteral("Form1")},
-        {&registry.form2(), QStringLiteral("Form2")},
-        {&registry.form3(), QStringLiteral(" ")},
-        {&registry.form4(), QStringLiteral("Form4")},
+        {&program.form1(), QStringLiteral("Form1")},
+        {&program.form2(), QStringLiteral("Form2")},
+        {&program.form3(), QStringLiteral(" ")},
+        {&program.form4(), QStringLiteral("Form4")},
     };
     for (const auto &[window, caption] : windows) {
         window->winId(); // its platform window, as a show would make it
@@ -88,10 +88,10 @@ namespace {
 TEST_F(DesktopIdentityTest, GivenTheFirstWindowTheIconComesRightAfterItsFirstFrame)
 {
     QApplication::setWindowIcon(QIcon());
-    windows::Form1 &first = app::registry().form1();
+    windows::Form1 &first = registry().form1();
     app::identifyToDesktop(&first);
     EXPECT_TRUE(QApplication::windowIcon().isNull());
-    app::registry().show(first);
+    registry().show(windows::WindowName::Form1);
     QTRY_VERIFY(!QApplication::windowIcon().isNull());
     EXPECT_EQ(first.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 }

@@ -2,8 +2,7 @@
 // screen at 96 dpi unless the environment names another platform than offscreen, and the
 // message recorder in place of the real box.
 
-#include "app/registry.h"
-#include "testsupport.h"
+#include "support.h"
 
 #include <QApplication>
 
@@ -67,7 +66,5 @@ int main(int argc, char *argv[])
         std::filesystem::remove(screen);
     QApplication::setQuitOnLastWindowClosed(false);
     toolkit::MessageBox::replace(&testing_support::messages());
-    const int status = RUN_ALL_TESTS();
-    app::registry().reset();
-    return status;
+    return RUN_ALL_TESTS();
 }

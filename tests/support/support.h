@@ -11,15 +11,19 @@
 
 #include <functional>
 
+class QAbstractButton;
+class QLineEdit;
+
 namespace testing_support {
 
 // Stands in for the message box: records every text and returns at once, as a
 // user pressing OK would. A test may act while a box is "open".
 class MessageRecorder final : public toolkit::MessageBox {
 public:
-    void show(const QString &text) override;
+    void show(const QString &title, const QString &text) override;
 
     QStringList texts;
+    QString lastTitle;
     std::function<void(const QString &)> whileOpen;
 };
 
@@ -28,21 +32,22 @@ MessageRecorder &messages();
 // Lets queued events, activations and paints through.
 void processEvents(int milliseconds = 0);
 
-// Each widget test starts from a program with no window yet, the message
-// recorder cleared and the Italian regional settings.
-class ProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-};
-
 // Sets the regional settings for the rest of a test.
 void useLocale(const QLocale &locale);
 
 QColor pixelAt(const QImage &image, QPointF pixel);
 
-// The state in which the plot window is first opened on the usual road: the
-// ratio 0.55 and the default constants 86, 55, 112 and -27 accepted.
-void acceptDefaultConstants();
+// A click with the mouse, and the events it leads to.
+void click(QAbstractButton *button);
+// Replaces a box's text the way a user does: focus, select all, delete, type.
+void retype(QLineEdit *box, const QString &text);
+
+// A widget test starts with the message recorder cleared and the Italian
+// regional settings, and leaves the C settings behind.
+class WidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
 
 } // namespace testing_support

@@ -1,6 +1,5 @@
-#include "app/registry.h"
-#include "testsupport.h"
 #include "toolkit/button.h"
+#include "windowtest.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -12,6 +11,8 @@
 #include <QLineEdit>
 
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,21 +22,20 @@ QString accessibleName(QWidget *widget)
     return interface != nullptr ? interface->text(QAccessible::Name) : QStringLiteral("<no interface>");
 }
 
-std::vector<QWidget *> allWindows()
-{
-    app::Registry &registry = app::registry();
-    return {&registry.form1(), &registry.form2(), &registry.form3(), &registry.form4()};
-}
-
-using AccessibilityTest = testing_support::ProgramTest;
+class AccessibilityTest : public testing_support::WindowTest {
+protected:
+    std::vector<QWidget *> allWindows()
+    {
+        return {&program().form1(), &program().form2(), &program().form3(), &program().form4()};
+    }
+};
 
 TEST_F(AccessibilityTest, EveryTextBoxIsAnnouncedByTheCaptionBesideIt)
 {
-    app::Registry &registry = app::registry();
-    windows::Form3 &constants = registry.form3();
-    windows::Form4 &plot = registry.form4();
+    windows::Form3 &constants = program().form3();
+    windows::Form4 &plot = program().form4();
     const std::pair<QLineEdit *, QString> boxes[] = {
-        {registry.form2().Text1, QStringLiteral("Incr")},
+        {program().form2().Text1, QStringLiteral("Incr")},
         {constants.Text1, QStringLiteral("Valore  di OA")},
         {constants.Text2, QStringLiteral("Angolo di OA con l'asse X")},
         {constants.Text3, QStringLiteral("Valore di AB")},
@@ -75,7 +75,7 @@ TEST_F(AccessibilityTest, EveryButtonIsAnnouncedByItsCaption)
         }
     }
     EXPECT_EQ(buttons, 1 + 3 + 2 + 4);
-    EXPECT_EQ(accessibleName(app::registry().form4().Command2),
+    EXPECT_EQ(accessibleName(program().form4().Command2),
               QStringLiteral("         Cancella             gli ultimi dati  "));
 }
 

@@ -1,12 +1,13 @@
-#include "app/registry.h"
-#include "testsupport.h"
 #include "toolkit/button.h"
+#include "toolkit/drawing.h"
 #include "toolkit/palette.h"
 #include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
+#include "windowtest.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
+#include "windows/texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,7 @@ namespace {
 using testing_support::messages;
 using testing_support::pixelAt;
 using testing_support::processEvents;
+using windows::WindowName;
 
 // Answers the save dialog as the user would, and notes what it was asked.
 class ScriptedSaveDialog final : public toolkit::SaveDialog {
@@ -43,7 +45,7 @@ public:
     }
 
     QString answerPath;
-    QString answerFilter = toolkit::kPngFilter;
+    QString answerFilter = windows::text::kPngFilter;
     int asked = 0;
     QString askedCaption;
     QString offeredFilters;
@@ -57,29 +59,27 @@ constexpr float kPoint1Y = 102.2765F;
 constexpr float kPointEX = 334.5602F;
 constexpr float kPointEY = 127.6999F;
 
-class DrawingExportTest : public testing_support::ProgramTest {
+class DrawingExportTest : public testing_support::WindowTest {
 protected:
     void SetUp() override
     {
-        ProgramTest::SetUp();
+        WindowTest::SetUp();
         ASSERT_TRUE(folder.isValid());
         toolkit::SaveDialog::replace(&dialog);
         QGuiApplication::clipboard()->clear();
-        testing_support::acceptDefaultConstants();
+        testing_support::acceptDefaultConstants(program());
     }
 
     void TearDown() override
     {
         toolkit::SaveDialog::replace(nullptr);
-        ProgramTest::TearDown();
+        WindowTest::TearDown();
     }
 
     windows::Form4 &open()
     {
-        windows::Form4 &form = app::registry().form4();
-        app::registry().show(form);
-        processEvents();
-        return form;
+        showAndSettle(WindowName::Form4);
+        return program().form4();
     }
 
     QStringList filesWritten() const { return QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
@@ -95,12 +95,13 @@ TEST_F(DrawingExportTest, CtrlCPutsTheDrawingOnTheClipboard)
     QTest::keyClick(form.Command3, Qt::Key_C, Qt::ControlModifier);
 
     const QImage copied = QGuiApplication::clipboard()->image();
-    toolkit::Surface &surface = form.surface();
+    const toolkit::Surface &surface = form.surface();
+    const toolkit::Drawing &drawing = form.drawing();
     ASSERT_EQ(copied.size(), QSize(1920, 1080));
-    EXPECT_EQ(pixelAt(copied, surface.toPixels(kPoint1X, kPoint1Y)), toolkit::paletteColor(1));
-    EXPECT_EQ(pixelAt(copied, surface.toPixels(kPointEX, kPointEY)), toolkit::paletteColor(2));
-    EXPECT_EQ(pixelAt(copied, surface.toPixels(260, 20)), surface.palette().color(QPalette::WindowText));
-    EXPECT_EQ(pixelAt(copied, surface.toPixels(450, 250)), surface.palette().color(surface.backgroundRole()));
+    EXPECT_EQ(pixelAt(copied, drawing.toPixels(kPoint1X, kPoint1Y)), toolkit::paletteColor(1));
+    EXPECT_EQ(pixelAt(copied, drawing.toPixels(kPointEX, kPointEY)), toolkit::paletteColor(2));
+    EXPECT_EQ(pixelAt(copied, drawing.toPixels(260, 20)), surface.palette().color(QPalette::WindowText));
+    EXPECT_EQ(pixelAt(copied, drawing.toPixels(450, 250)), surface.palette().color(surface.backgroundRole()));
     EXPECT_TRUE(filesWritten().isEmpty());
 }
 
@@ -175,12 +176,14 @@ TEST_F(DrawingExportTest, CtrlSSavesTheDotsAndAxesAsVectorsAtTheirUserCoordinate
 {
     windows::Form4 &form = open();
     dialog.answerPath = folder.filePath(QStringLiteral("disegno"));
-    dialog.answerFilter = toolkit::kSvgFilter;
+    dialog.answerFilter = windows::text::kSvgFilter;
     form.Text2->setFocus(); // Ctrl+S works from an increment box too
     QTest::keyClick(form.Text2, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialog.asked, 1);
     EXPECT_TRUE(dialog.offeredFilters.contains(QLatin1String("*.png")));
     EXPECT_TRUE(dialog.offeredFilters.contains(QLatin1String("*.svg")));
+    EXPECT_EQ(dialog.offeredFilters,
+              QStringLiteral("Immagine PNG (*.png);;Disegno vettoriale SVG (*.svg)")); // the picture first
     EXPECT_TRUE(messages().texts.isEmpty());
     EXPECT_EQ(filesWritten(), QStringList(QStringLiteral("disegno.svg"))); // the filter's suffix added
 
@@ -189,7 +192,7 @@ TEST_F(DrawingExportTest, CtrlSSavesTheDotsAndAxesAsVectorsAtTheirUserCoordinate
     const std::vector<SvgShape> shapes = readSvg(folder.filePath(QStringLiteral("disegno.svg")), &size, &others);
     EXPECT_EQ(size, QSize(1920, 1080));
     EXPECT_EQ(others, QStringList(QStringLiteral("title"))); // no <image>, no bitmap
-    ASSERT_EQ(shapes.size(), 1 + form.surface().itemCount());
+    ASSERT_EQ(shapes.size(), 1 + form.drawing().itemCount());
 
     // The background, then the axes at pen width 2, then the dots.
     EXPECT_EQ(shapes[0].kind, QLatin1String("rect"));
@@ -235,30 +238,32 @@ TEST_F(DrawingExportTest, SavedPngIsTheDrawingPixelForPixel)
 {
     windows::Form4 &form = open();
     dialog.answerPath = folder.filePath(QStringLiteral("disegno.PNG"));
-    dialog.answerFilter = toolkit::kSvgFilter; // the typed suffix wins
+    dialog.answerFilter = windows::text::kSvgFilter; // the typed suffix wins
     form.SalvaImmagine();
     ASSERT_EQ(filesWritten(), QStringList(QStringLiteral("disegno.PNG")));
     const QImage saved(folder.filePath(QStringLiteral("disegno.PNG")), "PNG");
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
-              form.surface().image().convertToFormat(QImage::Format_RGB32));
+              form.drawing().image().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(DrawingExportTest, AFailedSaveSaysSoAndChangesNothingElse)
 {
     windows::Form4 &form = open();
-    const std::size_t items = form.surface().itemCount();
-    const QImage before = form.surface().image().copy();
-    const std::int16_t colour = app::registry().form3().Miocolor;
+    const std::size_t items = form.drawing().itemCount();
+    const QImage before = form.drawing().image().copy();
+    const std::int16_t colour = program().form3().Miocolor;
     const QString path = folder.filePath(QStringLiteral("manca/disegno.svg"));
     dialog.answerPath = path;
+    messages().lastTitle.clear();
     QTest::keyClick(form.Command3, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare l'immagine nel file ") + path));
+    EXPECT_EQ(messages().lastTitle, QStringLiteral("MORVELTA"));
     EXPECT_TRUE(filesWritten().isEmpty());
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(form.surface().itemCount(), items);
-    EXPECT_EQ(form.surface().image(), before);
-    EXPECT_EQ(app::registry().form3().Miocolor, colour);
+    EXPECT_EQ(form.drawing().itemCount(), items);
+    EXPECT_EQ(form.drawing().image(), before);
+    EXPECT_EQ(program().form3().Miocolor, colour);
     EXPECT_TRUE(form.isVisible());
 }
 

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "support.h"
+#include "toolkit/activation.h"
+#include "windows/navigator.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace toolkit {
+class Window;
+}
+
+namespace windows {
+class Form1;
+class Form2;
+class Form3;
+class Form4;
+} // namespace windows
+
+namespace testing_support {
+
+// The windows for a test of the windows alone: each made on first use with
+// what it reads from the others, as the program makes them; show requests go
+// through the same activation rule, and every request is noted.
+class TestWindows final : public windows::Navigator {
+public:
+    TestWindows();
+    ~TestWindows() override;
+
+    windows::Form1 &form1();
+    windows::Form2 &form2();
+    windows::Form3 &form3();
+    windows::Form4 &form4();
+    bool hasForm2() const { return m_form2 != nullptr; }
+    bool hasForm3() const { return m_form3 != nullptr; }
+    bool hasForm4() const { return m_form4 != nullptr; }
+
+    void show(windows::WindowName window) override;
+    void end() override;
+    bool endRequested() const { return m_ended; }
+    toolkit::Window *current() const { return m_tracker.current(); }
+
+    std::vector<windows::WindowName> showRequests;
+
+private:
+    toolkit::ActivationTracker m_tracker;
+    std::unique_ptr<windows::Form1> m_form1;
+    std::unique_ptr<windows::Form2> m_form2;
+    std::unique_ptr<windows::Form3> m_form3;
+    std::unique_ptr<windows::Form4> m_form4;
+    bool m_ended = false;
+};
+
+class WindowTest : public WidgetTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TestWindows &program() { return *m_program; }
+    // A show request, and the activation it leads to.
+    void showAndSettle(windows::WindowName window);
+
+private:
+    std::optional<TestWindows> m_program;
+};
+
+// The state in which the plot window is first opened on the usual road: the
+// ratio 0.55 and the default constants 86, 55, 112 and -27 accepted.
+void acceptDefaultConstants(windows::Form2 &calibration, windows::Form3 &constants);
+
+template <typename Program> void acceptDefaultConstants(Program &program)
+{
+    acceptDefaultConstants(program.form2(), program.form3());
+}
+
+} // namespace testing_support

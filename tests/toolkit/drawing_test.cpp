@@ -1,0 +1,244 @@
+// The drawing a window draws on: user coordinates, dots and lines, clearing,
+// what it refuses, its groups, and that the image is always what drawing the
+// visible groups of its model in order gives.
+
+#include "toolkit/drawing.h"
+
+#include "plot/axes.h"
+#include "plot/calibration.h"
+#include "plot/precision.h"
+#include "plot/tracing.h"
+#include "support.h"
+#include "toolkit/palette.h"
+
+#include <limits>
+
+namespace {
+
+const QColor kBackground(240, 240, 240);
+const QColor kInk(Qt::black);
+
+struct Note final : toolkit::GroupRecord {
+    explicit Note(int n) : number(n) {}
+    std::size_t bytes() const override { return sizeof(*this); }
+    int number;
+};
+
+class DrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        drawing.setColours(kBackground.rgba(), kInk.rgba());
+        drawing.setTarget(QSize(500, 300), 1);
+        drawing.setUserWidth(500);
+        drawing.setUserHeight(300);
+    }
+
+    // What a rasteriser that starts afresh makes of the model.
+    QImage drawnAgain()
+    {
+        toolkit::Rasterizer fresh;
+        fresh.reset(drawing.image().size(), drawing.pixelRatio(), kBackground.rgba());
+        fresh.draw(drawing.model());
+        return fresh.image();
+    }
+
+    toolkit::Drawing drawing;
+};
+
+TEST_F(DrawingTest, UserSizeReadsBackAsSet)
+{
+    drawing.setUserWidth(146367.359375F);
+    drawing.setUserHeight(74647.3515625F);
+    EXPECT_EQ(drawing.userWidth(), 146367.359375F);
+    EXPECT_EQ(drawing.userHeight(), 74647.3515625F);
+}
+
+TEST_F(DrawingTest, LinesTakeTheForegroundColourAtThePenWidth)
+{
+    drawing.setPenWidth(2);
+    drawing.line(260, 0, 260, 300);
+    drawing.line(0, 150, 500, 150);
+    const QImage &image = drawing.image();
+    EXPECT_EQ(image.pixelColor(259, 10), kInk);
+    EXPECT_EQ(image.pixelColor(260, 10), kInk);
+    EXPECT_EQ(image.pixelColor(262, 10), kBackground);
+    EXPECT_EQ(image.pixelColor(257, 10), kBackground);
+    EXPECT_EQ(image.pixelColor(5, 150), kInk);
+    EXPECT_EQ(image.pixelColor(495, 149), kInk);
+    EXPECT_EQ(image.pixelColor(5, 147), kBackground);
+}
+
+TEST_F(DrawingTest, NonFiniteOrDegeneratePlacesAreNeverDrawn)
+{
+    const QImage before = drawing.image().copy();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    drawing.setPenWidth(3);
+    drawing.point(nan, 10, 4);
+    drawing.point(10, inf, 4);
+    drawing.line(0, 0, inf, 10);
+    drawing.line(nan, 0, 10, 10);
+    drawing.point(3e38F, -3e38F, 4);
+    drawing.line(-3e38F, 10, 3e38F, 10);
+    drawing.setUserWidth(0);
+    drawing.point(10, 10, 4);
+    EXPECT_EQ(drawing.itemCount(), 2U); // only the finite far-away ones are kept
+    EXPECT_EQ(drawing.refusedCount(), 5U);
+    drawing.setTarget(QSize(800, 600), 1);
+    QImage after = drawing.image();
+    // The far line still crosses the drawing at y = 10 (scaled to 20).
+    EXPECT_EQ(after.pixelColor(400, 20), kInk);
+    after = after.copy(0, 0, 500, 15);
+    EXPECT_EQ(after, QImage(before.copy(0, 0, 500, 15)));
+}
+
+TEST_F(DrawingTest, ANewSizeRendersTheWholeDrawingAtIt)
+{
+    drawing.setPenWidth(3);
+    drawing.point(400, 200, 12);
+    drawing.setPenWidth(1);
+    drawing.line(0, 100, 500, 100);
+
+    // A new user size affects later drawing only.
+    drawing.setUserWidth(1000);
+    drawing.setUserHeight(600);
+    drawing.point(100, 100, 9);
+
+    drawing.setTarget(QSize(1000, 600), 1);
+    const QImage &image = drawing.image();
+    EXPECT_EQ(image.size(), QSize(1000, 600));
+    EXPECT_EQ(image.pixelColor(800, 400), toolkit::paletteColor(12));
+    EXPECT_EQ(image.pixelColor(798, 400), kBackground); // the dot stays 3 pixels wide
+    EXPECT_EQ(image.pixelColor(999, 200), kInk);
+    EXPECT_EQ(image.pixelColor(100, 100), toolkit::paletteColor(9));
+    EXPECT_EQ(drawing.model().groupCount(), 2U); // one group for each user size
+}
+
+TEST_F(DrawingTest, ClearEmptiesTheImageAndTheKeptDrawing)
+{
+    drawing.setPenWidth(3);
+    drawing.point(100, 100, 4);
+    drawing.clear();
+    EXPECT_EQ(drawing.itemCount(), 0U);
+    EXPECT_TRUE(drawing.model().isEmpty());
+    EXPECT_EQ(drawing.image().pixelColor(100, 100), kBackground);
+    drawing.setTarget(QSize(600, 400), 1);
+    EXPECT_EQ(drawing.image().pixelColor(120, 133), kBackground);
+}
+
+TEST_F(DrawingTest, WhatIsDrawnBetweenBeginAndEndIsOneGroupWithItsRecord)
+{
+    drawing.beginGroup();
+    drawing.setPenWidth(2);
+    drawing.line(260, 0, 260, 300);
+    drawing.line(0, 150, 500, 150);
+    drawing.endGroup(std::make_shared<Note>(1));
+    drawing.beginGroup();
+    drawing.setPenWidth(3);
+    drawing.point(10, 10, 1, 7);
+    drawing.point(20, 10, 2, 8);
+    drawing.endGroup(std::make_shared<Note>(2));
+    // A group that drew nothing and that nothing describes is not kept; one
+    // with a record is, empty as it is.
+    drawing.beginGroup();
+    drawing.endGroup();
+    drawing.beginGroup();
+    drawing.endGroup(std::make_shared<Note>(3));
+
+    const auto &entries = drawing.model().entries();
+    ASSERT_EQ(entries.size(), 3U);
+    EXPECT_EQ(dynamic_cast<const Note *>(entries[0].group->record())->number, 1);
+    EXPECT_EQ(entries[0].group->lines().size(), 2U);
+    EXPECT_EQ(entries[1].group->dots().size(), 2U);
+    EXPECT_EQ(entries[1].group->dots()[1].label, 8);
+    EXPECT_TRUE(entries[2].group->isEmpty());
+    EXPECT_EQ(dynamic_cast<const Note *>(entries[2].group->record())->number, 3);
+}
+
+TEST_F(DrawingTest, AGroupTakesTheUserSizeOfItsFirstItem)
+{
+    drawing.setUserWidth(1);
+    drawing.beginGroup();
+    drawing.setUserWidth(500);
+    drawing.point(10, 10, 1);
+    drawing.endGroup(std::make_shared<Note>(1));
+    EXPECT_EQ(drawing.model().entries()[0].group->userSize(), (toolkit::UserSize{500, 300}));
+}
+
+// A plot window's drawing: its axes, then three tracings of the default
+// constants with other increments, each a group.
+void drawThreeTracings(toolkit::Drawing &d)
+{
+    d.setTarget(QSize(960, 540), 1);
+    d.setPenWidth(plot::kPlotAxes.pen);
+    d.setUserWidth(plot::kPlotAxes.width);
+    d.setUserHeight(plot::userHeight(0.55, d.userWidth()));
+    d.beginGroup();
+    d.line(260, 0, 260, d.userHeight());
+    d.line(0, 137.5F, 500, 137.5F);
+    d.endGroup(std::make_shared<Note>(0));
+    plot::TracingRecord record;
+    record.constants = {86.0, 55.0, 112.0, -27.0};
+    record.P1 = plot::kP1;
+    record.CX = 260;
+    record.CY = 137.5F;
+    record.steps = plot::kSteps;
+    plot::SinkTo<toolkit::Drawing> sink(d);
+    for (int i = 0; i < 3; ++i) {
+        record.counterBefore = static_cast<std::int16_t>(i);
+        record.increments = {{0, 0.5 * i, 1.0 * i}};
+        d.beginGroup();
+        plot::retrace(record, sink);
+        d.endGroup(std::make_shared<Note>(i + 1));
+    }
+}
+
+TEST_F(DrawingTest, TheImageIsWhatDrawingTheVisibleGroupsInOrderGives)
+{
+    drawThreeTracings(drawing);
+    EXPECT_EQ(drawing.image(), drawnAgain());
+
+    // The middle tracing hidden, then taken out: the same pixels as a drawing
+    // that never had it.
+    const QImage whole = drawing.image().copy();
+    drawing.setHidden(2, true);
+    EXPECT_EQ(drawing.image(), drawnAgain());
+    EXPECT_NE(drawing.image(), whole);
+    toolkit::Drawing without;
+    without.setColours(kBackground.rgba(), kInk.rgba());
+    drawThreeTracings(without);
+    without.take(2);
+    EXPECT_EQ(drawing.image(), without.image());
+
+    // Shown again, or taken out and put back: the whole drawing as it was.
+    drawing.setHidden(2, false);
+    EXPECT_EQ(drawing.image(), whole);
+    toolkit::DrawingModel::Entry taken = drawing.take(1);
+    EXPECT_EQ(drawing.image(), drawnAgain());
+    drawing.insert(1, std::move(taken));
+    EXPECT_EQ(drawing.image(), whole);
+}
+
+TEST_F(DrawingTest, ItSaysOnceThatSomethingChangedAndWhere)
+{
+    int told = 0;
+    // The whole image, made at the new size, is still to be shown.
+    drawing.setOnChange([&told] { ++told; });
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(drawing.takeChanges(), QRegion(0, 0, 500, 300));
+
+    drawing.setPenWidth(3);
+    drawing.point(100, 100, 4);
+    drawing.point(400, 200, 4);
+    EXPECT_EQ(told, 2);
+    const QRegion changed = drawing.takeChanges();
+    EXPECT_TRUE(changed.contains(QPoint(100, 100)));
+    EXPECT_TRUE(changed.contains(QPoint(400, 200)));
+    EXPECT_FALSE(changed.contains(QPoint(250, 150)));
+    drawing.clear();
+    EXPECT_EQ(told, 3);
+    EXPECT_EQ(drawing.takeChanges(), QRegion(0, 0, 500, 300));
+}
+
+} // namespace

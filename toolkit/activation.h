@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+
+namespace toolkit {
+
+class Window;
+
+// The program's current window, and the rule of when a window's activation
+// set-up runs: only when the current window changes to it.
+//
+// Qt reports a window activation also when the program regains the focus from
+// another program, and, under a window manager, when a message box over the
+// window closes. Neither is a change of the program's current window, so the
+// tracker keeps that window and runs Form_Activate only when it changes.
+// A switch that the window system makes while a modal dialog of the program
+// is open waits until the handler that opened the dialog is done. A window
+// closed through its title bar is no longer current: showing it again is a
+// real activation.
+//
+// One tracker at a time follows the program's modal dialogs.
+class ActivationTracker : public QObject {
+    Q_OBJECT
+public:
+    ActivationTracker();
+    ~ActivationTracker() override;
+    ActivationTracker(const ActivationTracker &) = delete;
+    ActivationTracker &operator=(const ActivationTracker &) = delete;
+
+    // Follows the activations of a window of the program.
+    void track(Window &window);
+    // The program's current window, or nullptr when none is.
+    Window *current() const { return m_current; }
+    // No set-up runs any more: the program is ending.
+    void stop() { m_stopped = true; }
+
+private:
+    void activated(Window *window);
+    void hidden(const Window *window);
+    void dialogsClosed();
+
+    Window *m_current = nullptr;
+    // A window that the window system activated while a modal dialog was
+    // open; it becomes current once the handler that opened it is done.
+    Window *m_pending = nullptr;
+    bool m_stopped = false;
+};
+
+} // namespace toolkit

@@ -1,0 +1,178 @@
+#include "toolkit/drawing.h"
+
+#include "toolkit/palette.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace toolkit {
+
+namespace {
+
+constexpr int kMaxPen = 255;
+
+} // namespace
+
+Drawing::Drawing() : m_logical(1, 1)
+{
+    renderAll();
+    m_wholeChanged = false;
+    m_changePending = false;
+}
+
+void Drawing::setTarget(QSize logical, qreal ratio)
+{
+    if (hasTarget(logical, ratio))
+        return;
+    m_logical = logical;
+    m_ratio = ratio;
+    renderAll();
+}
+
+void Drawing::setColours(QRgb background, QRgb foreground)
+{
+    m_foreground = foreground;
+    if (background == m_background)
+        return;
+    m_background = background;
+    renderAll();
+}
+
+void Drawing::setPenWidth(int pixels)
+{
+    m_pen = std::clamp(pixels, 1, kMaxPen);
+}
+
+bool Drawing::placeable(float x1, float y1, float x2, float y2) const
+{
+    return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2)
+           && std::isfinite(m_size.width) && std::isfinite(m_size.height) && m_size.width != 0
+           && m_size.height != 0;
+}
+
+void Drawing::prepareGroup()
+{
+    const Group *open = m_model.openGroup();
+    if (open != nullptr && open->isEmpty())
+        m_model.resizeOpenGroup(m_size);
+    else if (open == nullptr || !(open->userSize() == m_size))
+        m_model.open(m_size);
+}
+
+void Drawing::point(float x, float y, int paletteIndex, std::uint16_t label)
+{
+    // A point that cannot be placed is never drawn, now or later.
+    if (!placeable(x, y, x, y)) {
+        ++m_refused;
+        return;
+    }
+    prepareGroup();
+    const bool inPalette = paletteIndex >= 0 && paletteIndex < kPaletteSize;
+    const Dot dot{x, y, label, static_cast<std::uint8_t>(inPalette ? paletteIndex : kOutsidePalette),
+                  static_cast<std::uint8_t>(m_pen)};
+    m_model.add(dot);
+    m_dirty.addDot(m_raster.draw(dot, m_size));
+    changed();
+}
+
+void Drawing::line(float x1, float y1, float x2, float y2)
+{
+    if (!placeable(x1, y1, x2, y2)) {
+        ++m_refused;
+        return;
+    }
+    prepareGroup();
+    const Line line{x1, y1, x2, y2, m_foreground, 0, static_cast<std::uint8_t>(m_pen)};
+    m_model.add(line);
+    m_dirty.addLine(m_raster.draw(line, m_size));
+    changed();
+}
+
+void Drawing::clear()
+{
+    m_model.clear();
+    m_grouping = false;
+    m_raster.fill();
+    m_dirty.clear();
+    m_wholeChanged = true;
+    changed();
+}
+
+void Drawing::beginGroup()
+{
+    m_model.open(m_size);
+    m_grouping = true;
+}
+
+void Drawing::endGroup(std::shared_ptr<const GroupRecord> record)
+{
+    if (!m_grouping)
+        return;
+    m_grouping = false;
+    // A group that drew nothing and that nothing describes is not kept.
+    const Group *open = m_model.openGroup();
+    if (open != nullptr && open->isEmpty() && record == nullptr) {
+        m_model.take(m_model.groupCount() - 1);
+        return;
+    }
+    m_model.close(std::move(record));
+}
+
+void Drawing::setHidden(std::size_t index, bool hidden)
+{
+    m_model.setHidden(index, hidden);
+    renderAll();
+}
+
+DrawingModel::Entry Drawing::take(std::size_t index)
+{
+    DrawingModel::Entry entry = m_model.take(index);
+    renderAll();
+    return entry;
+}
+
+void Drawing::insert(std::size_t index, DrawingModel::Entry entry)
+{
+    m_model.insert(index, std::move(entry));
+    renderAll();
+}
+
+void Drawing::renderAll()
+{
+    const QSize pixels = (QSizeF(m_logical) * m_ratio).toSize().expandedTo(QSize(1, 1));
+    m_raster.reset(pixels, m_ratio, m_background);
+    m_dirty.reset((QSizeF(pixels) / m_ratio).toSize().expandedTo(QSize(1, 1)), m_ratio);
+    m_raster.draw(m_model);
+    m_wholeChanged = true;
+    changed();
+}
+
+void Drawing::changed()
+{
+    if (m_changePending)
+        return;
+    m_changePending = true;
+    if (m_onChange)
+        m_onChange();
+}
+
+void Drawing::setOnChange(std::function<void()> callback)
+{
+    m_onChange = std::move(callback);
+    m_changePending = false;
+    if (m_wholeChanged || !m_dirty.isEmpty())
+        changed();
+}
+
+QRegion Drawing::takeChanges()
+{
+    m_changePending = false;
+    if (m_wholeChanged) {
+        m_wholeChanged = false;
+        m_dirty.clear();
+        return {QRect(QPoint(0, 0), m_logical)};
+    }
+    return m_dirty.take();
+}
+
+} // namespace toolkit

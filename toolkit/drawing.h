@@ -1,0 +1,106 @@
+#pragma once
+
+#include "toolkit/dirtyregion.h"
+#include "toolkit/drawingmodel.h"
+#include "toolkit/rasterizer.h"
+
+#include <QImage>
+#include <QRegion>
+
+#include <functional>
+
+namespace toolkit {
+
+// What a window draws on, in user coordinates: set a width, then a height; the
+// image then spans 0..width across and 0..height down. Pen width, dots in a
+// palette colour, lines in the foreground colour, clearing.
+//
+// Everything drawn is kept in the model, each thing with the user size in
+// force when it was drawn, and rasterised into the backing image at once.
+// When the image's size or pixel ratio changes, the whole model is rendered
+// again, so that a window maximized after its activation drew, or restored
+// later, shows its whole drawing at the new size. It is not a widget: the
+// surface shows it, and the exporters and the command line use it alone.
+class Drawing {
+public:
+    Drawing();
+
+    // The image's size in logical pixels and its pixel ratio.
+    void setTarget(QSize logical, qreal ratio);
+    bool hasTarget(QSize logical, qreal ratio) const { return logical == m_logical && ratio == m_ratio; }
+    QSize logicalSize() const { return m_logical; }
+    void setColours(QRgb background, QRgb foreground);
+    QRgb background() const { return m_background; }
+    QRgb foreground() const { return m_foreground; }
+
+    void setUserWidth(float width) { m_size.width = width; }
+    void setUserHeight(float height) { m_size.height = height; }
+    float userWidth() const { return m_size.width; }
+    float userHeight() const { return m_size.height; }
+
+    void setPenWidth(int pixels);
+    int penWidth() const { return m_pen; }
+
+    // A square dot as wide as the pen, centred on (x, y). The label is kept
+    // with it for whoever draws to tell its dots apart.
+    void point(float x, float y, int paletteIndex, std::uint16_t label = 0);
+    // A line at the pen width in the foreground colour.
+    void line(float x1, float y1, float x2, float y2);
+    // Everything back to the background colour, the kept drawing too.
+    void clear();
+
+    // What is drawn from here to endGroup() is one group, described by the
+    // record given at its end. A group is drawn at one user size: drawing at
+    // another inside it starts a new group. Outside a group, what is drawn
+    // goes into groups that no record describes.
+    void beginGroup();
+    void endGroup(std::shared_ptr<const GroupRecord> record = {});
+
+    const DrawingModel &model() const { return m_model; }
+    // Changes of the kept drawing other than drawing more: the image follows at once.
+    void setHidden(std::size_t index, bool hidden);
+    DrawingModel::Entry take(std::size_t index);
+    void insert(std::size_t index, DrawingModel::Entry entry);
+
+    // The backing image, in device pixels. The caller may keep a copy.
+    const QImage &image() { return m_raster.image(); }
+    bool isOpaque() const { return m_raster.isOpaque(); }
+    qreal pixelRatio() const { return m_ratio; }
+    // The device pixels of a user point under the present user size.
+    QPointF toPixels(float x, float y) const { return m_raster.toPixels(m_size, x, y); }
+
+    std::size_t itemCount() const { return m_model.dotCount() + m_model.lineCount(); }
+    // How many points and lines were asked for that could not be placed: a
+    // coordinate or the user size not a finite number, or the size 0. The
+    // windows never ask for one; the tests check that they do not.
+    std::size_t refusedCount() const { return m_refused; }
+
+    // What changed in the image since this was last asked, in logical pixels.
+    QRegion takeChanges();
+    // Called when something changes after the changes were last taken, and
+    // at once if something has.
+    void setOnChange(std::function<void()> callback);
+
+private:
+    bool placeable(float x1, float y1, float x2, float y2) const;
+    void prepareGroup();
+    void renderAll();
+    void changed();
+
+    DrawingModel m_model;
+    Rasterizer m_raster;
+    DirtyRegion m_dirty;
+    UserSize m_size;
+    int m_pen = 1;
+    QRgb m_background = 0xFFFFFFFF;
+    QRgb m_foreground = 0xFF000000;
+    QSize m_logical;
+    qreal m_ratio = 1;
+    bool m_grouping = false;
+    bool m_wholeChanged = false;
+    bool m_changePending = false;
+    std::size_t m_refused = 0;
+    std::function<void()> m_onChange;
+};
+
+} // namespace toolkit

@@ -1,0 +1,106 @@
+#include "toolkit/drawingmodel.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+namespace toolkit {
+
+std::size_t Group::bytes() const
+{
+    return sizeof(Group) + m_dots.capacity() * sizeof(Dot) + m_lines.capacity() * sizeof(Line)
+           + (m_record != nullptr ? m_record->bytes() : 0);
+}
+
+GroupId DrawingModel::open(UserSize size)
+{
+    close();
+    m_open = std::make_shared<Group>(m_nextId++, size);
+    m_entries.push_back({m_open, false});
+    return m_open->id();
+}
+
+void DrawingModel::resizeOpenGroup(UserSize size)
+{
+    if (m_open != nullptr && m_open->isEmpty())
+        m_open->m_size = size;
+}
+
+void DrawingModel::add(const Dot &dot)
+{
+    if (m_open == nullptr)
+        open({});
+    m_open->m_dots.push_back(dot);
+    ++m_dots;
+}
+
+void DrawingModel::add(const Line &line)
+{
+    if (m_open == nullptr)
+        open({});
+    Line placed = line;
+    placed.beforeDot = static_cast<std::uint32_t>(m_open->m_dots.size());
+    m_open->m_lines.push_back(placed);
+    ++m_lines;
+}
+
+void DrawingModel::close(std::shared_ptr<const GroupRecord> record)
+{
+    if (m_open == nullptr)
+        return;
+    if (record != nullptr)
+        m_open->m_record = std::move(record);
+    // A finished group never grows again.
+    m_open->m_dots.shrink_to_fit();
+    m_open->m_lines.shrink_to_fit();
+    m_open.reset();
+}
+
+std::size_t DrawingModel::indexOf(GroupId id) const
+{
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].group->id() == id)
+            return i;
+    }
+    return m_entries.size();
+}
+
+void DrawingModel::setHidden(std::size_t index, bool hidden)
+{
+    m_entries.at(index).hidden = hidden;
+}
+
+DrawingModel::Entry DrawingModel::take(std::size_t index)
+{
+    if (m_open != nullptr && m_entries.at(index).group == m_open)
+        close();
+    Entry entry = std::move(m_entries.at(index));
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
+    m_dots -= entry.group->dots().size();
+    m_lines -= entry.group->lines().size();
+    return entry;
+}
+
+void DrawingModel::insert(std::size_t index, Entry entry)
+{
+    m_dots += entry.group->dots().size();
+    m_lines += entry.group->lines().size();
+    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_entries.size())),
+                     std::move(entry));
+}
+
+std::vector<DrawingModel::Entry> DrawingModel::takeAll()
+{
+    close();
+    m_dots = 0;
+    m_lines = 0;
+    return std::exchange(m_entries, {});
+}
+
+std::size_t DrawingModel::bytes() const
+{
+    return std::accumulate(m_entries.begin(), m_entries.end(), sizeof(*this) + m_entries.capacity() * sizeof(Entry),
+                           [](std::size_t sum, const Entry &entry) { return sum + entry.group->bytes(); });
+}
+
+} // namespace toolkit

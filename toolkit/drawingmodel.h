@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QRgb>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// What a drawing holds, as plain data: the dots and lines that were drawn, in
+// user coordinates, in groups. A group is one thing the program drew (a set
+// of axes, a calibration pass, a tracing) at one user size. It carries a
+// record of what made it, and each dot a small label; what the record and the
+// labels mean is defined by whoever draws, not here. Groups can be hidden,
+// shown, taken out and put back. Drawing the visible groups in order, each in
+// the order its items were drawn, gives the picture: a later dot covers an
+// earlier one.
+
+namespace toolkit {
+
+struct UserSize {
+    float width = 0;
+    float height = 0;
+    bool operator==(const UserSize &) const = default;
+};
+
+// A square as wide as its pen, centred on (x, y), in a palette colour.
+struct Dot {
+    float x;
+    float y;
+    std::uint16_t label;
+    std::uint8_t colour; // palette index; kOutsidePalette for any other index
+    std::uint8_t pen;    // logical pixels
+};
+static_assert(sizeof(Dot) == 12);
+
+inline constexpr std::uint8_t kOutsidePalette = 16;
+
+// A line at its pen width. It is drawn after the first beforeDot dots of its
+// group and before the rest.
+struct Line {
+    float x1;
+    float y1;
+    float x2;
+    float y2;
+    QRgb colour;
+    std::uint32_t beforeDot;
+    std::uint8_t pen;
+};
+
+// What made a group, defined by whoever draws it. It tells how much memory it
+// holds, so that the drawing can account for all of itself.
+class GroupRecord {
+public:
+    virtual ~GroupRecord() = default;
+    virtual std::size_t bytes() const = 0;
+
+protected:
+    GroupRecord() = default;
+    GroupRecord(const GroupRecord &) = default;
+    GroupRecord &operator=(const GroupRecord &) = default;
+};
+
+using GroupId = std::uint64_t;
+
+class Group {
+public:
+    Group(GroupId id, UserSize size) : m_id(id), m_size(size) {}
+
+    // Unique within a run of the program, kept through hiding, taking out and
+    // putting back.
+    GroupId id() const { return m_id; }
+    UserSize userSize() const { return m_size; }
+    // Nothing for a group that no one described.
+    const GroupRecord *record() const { return m_record.get(); }
+    const std::shared_ptr<const GroupRecord> &sharedRecord() const { return m_record; }
+    const std::vector<Dot> &dots() const { return m_dots; }
+    const std::vector<Line> &lines() const { return m_lines; }
+    bool isEmpty() const { return m_dots.empty() && m_lines.empty(); }
+    std::size_t bytes() const;
+
+    // Every item in the order it was drawn.
+    template <typename OnDot, typename OnLine> void forEachItem(OnDot &&onDot, OnLine &&onLine) const
+    {
+        auto line = m_lines.begin();
+        for (std::size_t i = 0; i < m_dots.size(); ++i) {
+            for (; line != m_lines.end() && line->beforeDot <= i; ++line)
+                onLine(*line);
+            onDot(m_dots[i]);
+        }
+        for (; line != m_lines.end(); ++line)
+            onLine(*line);
+    }
+
+private:
+    friend class DrawingModel;
+
+    GroupId m_id;
+    UserSize m_size;
+    std::shared_ptr<const GroupRecord> m_record;
+    std::vector<Dot> m_dots;
+    std::vector<Line> m_lines;
+};
+
+class DrawingModel {
+public:
+    struct Entry {
+        std::shared_ptr<const Group> group;
+        bool hidden = false;
+    };
+
+    // Starts a new group at the end, at a user size; the group open before is
+    // finished. What is added goes into the open group.
+    GroupId open(UserSize size);
+    // The open group, if any; it takes the given size while it is still empty.
+    bool hasOpenGroup() const { return m_open != nullptr; }
+    const Group *openGroup() const { return m_open.get(); }
+    void resizeOpenGroup(UserSize size);
+    void add(const Dot &dot);
+    void add(const Line &line);
+    // Finishes the open group, with what made it.
+    void close(std::shared_ptr<const GroupRecord> record = {});
+
+    const std::vector<Entry> &entries() const { return m_entries; }
+    std::size_t groupCount() const { return m_entries.size(); }
+    bool isEmpty() const { return m_entries.empty(); }
+    // The place of a group, or groupCount() when it is not in the drawing.
+    std::size_t indexOf(GroupId id) const;
+
+    void setHidden(std::size_t index, bool hidden);
+    // Takes a finished group out, to be put back later.
+    Entry take(std::size_t index);
+    void insert(std::size_t index, Entry entry);
+    // Takes everything out at once, the open group finished first.
+    std::vector<Entry> takeAll();
+    void clear() { takeAll(); }
+
+    std::size_t dotCount() const { return m_dots; }
+    std::size_t lineCount() const { return m_lines; }
+    // The memory the groups hold, records included.
+    std::size_t bytes() const;
+
+private:
+    std::vector<Entry> m_entries;
+    std::shared_ptr<Group> m_open;
+    GroupId m_nextId = 1;
+    std::size_t m_dots = 0;
+    std::size_t m_lines = 0;
+};
+
+} // namespace toolkit

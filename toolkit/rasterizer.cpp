@@ -1,0 +1,191 @@
+#include "toolkit/rasterizer.h"
+
+#include "toolkit/clipping.h"
+#include "toolkit/palette.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace toolkit {
+
+namespace {
+
+bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+} // namespace
+
+QRgb Rasterizer::dotColour(std::uint8_t paletteIndex)
+{
+    // Made once: a calibration pass asks for the same colour 3600 times.
+    static const auto shades = [] {
+        // One entry more than the palette, kOutsidePalette, for the colour
+        // that paletteColor() gives any index outside it.
+        std::array<QRgb, std::size_t{kOutsidePalette} + 1> table{};
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = paletteColor(static_cast<int>(i)).rgb() | 0xFF000000U;
+        return table;
+    }();
+    return shades[std::min<std::size_t>(paletteIndex, kOutsidePalette)];
+}
+
+void Rasterizer::reset(QSize pixels, qreal ratio, QRgb background)
+{
+    m_pixels = pixels.expandedTo(QSize(1, 1));
+    m_ratio = ratio;
+    m_background = background;
+    m_image = QImage(m_pixels, QImage::Format_ARGB32_Premultiplied);
+    m_image.setDevicePixelRatio(ratio);
+    m_bits = nullptr;
+    fill();
+}
+
+void Rasterizer::fill()
+{
+    const QColor background = QColor::fromRgba(m_background);
+    m_image.fill(background);
+    m_bits = nullptr;
+    // Every dot and line is drawn opaque, so the image is opaque whenever its
+    // background is.
+    m_opaque = background.alpha() == 255;
+}
+
+const QImage &Rasterizer::image()
+{
+    m_bits = nullptr;
+    return m_image;
+}
+
+uchar *Rasterizer::bits()
+{
+    if (m_bits == nullptr) {
+        m_bits = m_image.bits();
+        m_stride = m_image.bytesPerLine();
+    }
+    return m_bits;
+}
+
+const UserMapping &Rasterizer::mappingFor(UserSize size)
+{
+    if (!(size == m_mappedSize) || m_pixels != m_mappedPixels) {
+        m_mapping = UserMapping(size.width, size.height, m_pixels);
+        m_mappedSize = size;
+        m_mappedPixels = m_pixels;
+    }
+    return m_mapping;
+}
+
+QPointF Rasterizer::toPixels(UserSize size, float x, float y) const
+{
+    return UserMapping(size.width, size.height, m_pixels).toPixels(x, y);
+}
+
+int Rasterizer::devicePen(int pen) const
+{
+    return m_ratio == 1 ? std::max(1, pen) : std::max(1, static_cast<int>(std::lround(pen * m_ratio)));
+}
+
+QRect Rasterizer::draw(const Dot &dot, UserSize size)
+{
+    const int pen = devicePen(dot.pen);
+    const QPointF centre = mappingFor(size).toPixels(dot.x, dot.y);
+    if (!finite(centre))
+        return {};
+    const double half = (pen - 1) / 2.0;
+    const double left = std::floor(centre.x() - half);
+    const double top = std::floor(centre.y() - half);
+    if (left >= m_pixels.width() || top >= m_pixels.height() || left + pen <= 0 || top + pen <= 0)
+        return {};
+    // The square, cut to the image.
+    const int x0 = std::max(static_cast<int>(left), 0);
+    const int y0 = std::max(static_cast<int>(top), 0);
+    const int x1 = std::min(static_cast<int>(left) + pen, m_pixels.width());
+    const int y1 = std::min(static_cast<int>(top) + pen, m_pixels.height());
+    uchar *const scanLines = bits();
+    const QRgb colour = dotColour(dot.colour);
+    for (int row = y0; row < y1; ++row) {
+        auto *line = reinterpret_cast<QRgb *>(scanLines + row * m_stride);
+        std::fill(line + x0, line + x1, colour);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+QRect Rasterizer::draw(const Line &line, UserSize size)
+{
+    const int pen = devicePen(line.pen);
+    const UserMapping &mapping = mappingFor(size);
+    const QPointF from = mapping.toPixels(line.x1, line.y1);
+    const QPointF to = mapping.toPixels(line.x2, line.y2);
+    if (!finite(from) || !finite(to))
+        return {};
+    const QRectF box = QRectF(m_image.rect()).adjusted(-pen, -pen, pen, pen);
+    const auto visible = clipLine(from, to, box);
+    if (!visible)
+        return {};
+    if (pen != 1 || !fillAxisLine(*visible, line.colour)) {
+        m_bits = nullptr;
+        // Lines are placed in device pixels, as dots are: a painter on the image
+        // would scale them once more by the image's pixel ratio.
+        m_image.setDevicePixelRatio(1);
+        {
+            QPainter painter(&m_image);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(QPen(QColor::fromRgb(line.colour), pen, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(*visible);
+        }
+        m_image.setDevicePixelRatio(m_ratio);
+    }
+    return QRectF(visible->p1(), visible->p2()).normalized().toAlignedRect().adjusted(-pen, -pen, pen, pen)
+           & m_image.rect();
+}
+
+void Rasterizer::draw(const Group &group)
+{
+    const UserSize size = group.userSize();
+    group.forEachItem([&](const Dot &dot) { draw(dot, size); }, [&](const Line &line) { draw(line, size); });
+}
+
+void Rasterizer::draw(const DrawingModel &model)
+{
+    for (const DrawingModel::Entry &entry : model.entries()) {
+        if (!entry.hidden)
+            draw(*entry.group);
+    }
+}
+
+bool Rasterizer::fillAxisLine(const QLineF &line, QRgb colour)
+{
+    // A one-pixel line along an axis covers the pixels whose centres lie in
+    // (start, end] along it, in the one row or column that holds it across,
+    // exactly as the painter draws it: a plain run of pixels. The painter
+    // moves a line lying just above or left of the image into it, so lines
+    // less than a pixel from an edge, and anything not along an axis, are
+    // left to it.
+    const bool vertical = line.x1() == line.x2();
+    if (!vertical && line.y1() != line.y2())
+        return false;
+    const double across = vertical ? line.x1() : line.y1();
+    const int acrossSize = vertical ? m_pixels.width() : m_pixels.height();
+    if (!(across >= 0 && across <= acrossSize - 1))
+        return false;
+    const double start = vertical ? std::min(line.y1(), line.y2()) : std::min(line.x1(), line.x2());
+    const double end = vertical ? std::max(line.y1(), line.y2()) : std::max(line.x1(), line.x2());
+    const int alongSize = vertical ? m_pixels.height() : m_pixels.width();
+    const int at = static_cast<int>(std::floor(across));
+    const int first = std::max(static_cast<int>(std::floor(start + 0.5)), 0);
+    const int last = std::min(static_cast<int>(std::floor(end - 0.5)), alongSize - 1);
+    uchar *const scanLines = bits();
+    const QRgb pixel = colour | 0xFF000000U;
+    if (vertical) {
+        for (int row = first; row <= last; ++row)
+            reinterpret_cast<QRgb *>(scanLines + row * m_stride)[at] = pixel;
+    } else if (first <= last) {
+        auto *row = reinterpret_cast<QRgb *>(scanLines + at * m_stride);
+        std::fill(row + first, row + last + 1, pixel);
+    }
+    return true;
+}
+
+} // namespace toolkit

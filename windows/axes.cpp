@@ -1,0 +1,19 @@
+#include "windows/axes.h"
+
+#include "plot/precision.h"
+#include "toolkit/drawing.h"
+
+namespace windows {
+
+Crossing drawAxes(toolkit::Drawing &d, const plot::AxesLayout &axes, double ratio)
+{
+    d.setPenWidth(axes.pen);
+    d.setUserWidth(axes.width);
+    d.setUserHeight(plot::userHeight(ratio, d.userWidth()));
+    const Crossing crossing{plot::crossingX(axes, d.userWidth()), plot::crossingY(d.userHeight())};
+    d.line(crossing.CX, 0, crossing.CX, d.userHeight());
+    d.line(0, crossing.CY, d.userWidth(), crossing.CY);
+    return crossing;
+}
+
+} // namespace windows

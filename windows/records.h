@@ -1,0 +1,36 @@
+#pragma once
+
+#include "plot/tracing.h"
+#include "toolkit/drawingmodel.h"
+
+#include <utility>
+
+// What made each group of a window's drawing: the record the drawing keeps
+// with it. A dot of a tracing carries plot::dotLabel() of its step and point;
+// a dot of a calibration pass its place in the pass.
+
+namespace windows {
+
+// A set of axes, at the ratio in force when it was drawn.
+struct AxesRecord final : toolkit::GroupRecord {
+    explicit AxesRecord(double inForce) : ratio(inForce) {}
+    std::size_t bytes() const override { return sizeof(*this); }
+    double ratio;
+};
+
+// A calibration pass: its axes and its circle.
+struct CalibrationRecord final : toolkit::GroupRecord {
+    explicit CalibrationRecord(double inForce) : ratio(inForce) {}
+    std::size_t bytes() const override { return sizeof(*this); }
+    double ratio;
+};
+
+// A tracing, with the ratio of the axes it was traced on.
+struct TracingGroupRecord final : toolkit::GroupRecord {
+    TracingGroupRecord(double inForce, plot::TracingRecord made) : ratio(inForce), tracing(std::move(made)) {}
+    std::size_t bytes() const override { return sizeof(*this) - sizeof(tracing) + tracing.bytes(); }
+    double ratio;
+    plot::TracingRecord tracing;
+};
+
+} // namespace windows

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "plot/tracing.h"
+
+#include <QString>
+
+// The program's own words, each written once: the title of its message box,
+// its messages and the texts of what the plot window adds to its designed
+// controls. The captions of the designed controls stand with their layouts.
+
+namespace windows::text {
+
+inline const QString kProgramTitle = QStringLiteral("MORVELTA");
+
+// The calibration window.
+inline const QString kRatioRefused = QStringLiteral("Impostare la risoluzione SCHERMO");
+
+// A constant that is not a number, in the constants window and at a tracing.
+inline const QString kVALaNotANumber = QStringLiteral("VALa non è un numero");
+inline const QString kVALbNotANumber = QStringLiteral("VALb non è un numero");
+inline const QString kVALcNotANumber = QStringLiteral("VALc non è un numero");
+inline const QString kVALdNotANumber = QStringLiteral("VALd non è un numero");
+
+// The plot window's increment boxes and tracing.
+inline const QString kIncrementOANotANumber = QStringLiteral("Incremento OA non è un numero");
+inline const QString kIncrementABNotANumber = QStringLiteral("Incremento AB non è un numero");
+inline const QString kOutsideFieldXE = QStringLiteral("fuori campo XE");
+inline const QString kOutsideFieldYE = QStringLiteral("fuori campo YE");
+inline const QString kIncrementOATooLarge = QStringLiteral("Incremento OA troppo grande");
+
+// What a tracing reports.
+QString of(plot::Message message);
+
+// The drawing's pictures.
+inline const QString kCopyPicture = QStringLiteral("Copia immagine");
+inline const QString kSavePicture = QStringLiteral("Salva immagine…");
+inline const QString kSavePictureCaption = QStringLiteral("Salva immagine");
+inline const QString kSuggestedPicture = QStringLiteral("morvelta.png");
+inline const QString kPngFilter = QStringLiteral("Immagine PNG (*.png)");
+inline const QString kSvgFilter = QStringLiteral("Disegno vettoriale SVG (*.svg)");
+QString pictureNotSaved(const QString &path);
+
+} // namespace windows::text
+
+namespace windows {
+
+// Shows a text in the program's message box and waits until the user closes it.
+void tell(const QString &text);
+
+} // namespace windows
