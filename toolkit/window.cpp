@@ -1,6 +1,7 @@
 #include "toolkit/window.h"
 
 #include "toolkit/button.h"
+#include "toolkit/scrollbar.h"
 #include "toolkit/surface.h"
 
 #include <QEvent>
@@ -70,10 +71,14 @@ Window::~Window() = default;
 
 void Window::showRequest()
 {
-    if (m_opening == Opening::Maximized)
+    // Only the first show opens the window as designed; later ones keep the
+    // state the user gave it, and bring a minimized one back.
+    if (!m_shownBefore && m_opening == Opening::Maximized)
         showMaximized();
-    else
-        show();
+    else if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    m_shownBefore = true;
     raise();
     activateWindow();
 }
@@ -97,9 +102,10 @@ Drawing &Window::drawing()
 bool Window::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
+    // Minimizing a window hides it too, but the user has not left it.
     if (event->type() == QEvent::WindowActivate)
         emit activatedByToolkit();
-    else if (event->type() == QEvent::Hide)
+    else if (event->type() == QEvent::Hide && !isMinimized())
         emit hiddenByToolkit();
     return handled;
 }
@@ -140,7 +146,7 @@ QGroupBox *Window::addFrame(const QString &caption, const Twips &place)
 
 QScrollBar *Window::addHScroll(int minimum, int maximum, int value, const Twips &place)
 {
-    auto *bar = new QScrollBar(Qt::Horizontal, this);
+    auto *bar = new ScrollBar(this);
     bar->setGeometry(twipsToPixels(place));
     bar->setRange(minimum, maximum);
     bar->setValue(value);

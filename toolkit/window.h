@@ -42,8 +42,9 @@ public:
 
     Opening opening() const { return m_opening; }
 
-    // Shows the window, maximized when it is designed so, brings it to the
-    // front and asks for it to become the active window.
+    // Shows the window, the first time maximized when it is designed so,
+    // later in the state the user left it, brings it to the front and asks
+    // for it to become the active window.
     void showRequest();
 
     // The activation set-up; nothing unless the window has one.
@@ -56,6 +57,7 @@ public:
 
 signals:
     void activatedByToolkit();
+    // Hidden, not minimized: closed through its title bar or by the program.
     void hiddenByToolkit();
 
 protected:
@@ -70,6 +72,7 @@ protected:
 
 private:
     Opening m_opening;
+    bool m_shownBefore = false;
     Surface *m_surface = nullptr;
 };
 

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
@@ -33,6 +34,13 @@ using windows::WindowName;
 void systemActivates(QWidget *window)
 {
     QWindowSystemInterface::handleWindowActivated(window != nullptr ? window->windowHandle() : nullptr);
+    processEvents();
+}
+
+// The window system minimizes or restores a window, as the task bar does.
+void systemSetsState(QWidget *window, Qt::WindowStates state)
+{
+    QWindowSystemInterface::handleWindowStateChanged(window->windowHandle(), state);
     processEvents();
 }
 
@@ -253,6 +261,84 @@ TEST_F(Activation, ASwitchWhileTheSaveDialogIsOpenTakesEffectOnceItCloses)
     processEvents();
     EXPECT_EQ(program.current(), &program.form2());
     EXPECT_EQ(program.form2().Incr, 0.51); // the calibration's set-up ran afterwards
+}
+
+// The plot window's set-up draws its axes and a tracing: the count of what
+// it has drawn tells whether it ran.
+TEST_F(Activation, MinimizingAWindowAndRestoringItIsNotLeavingIt)
+{
+    testing_support::acceptDefaultConstants(registry());
+    windows::Form4 &plot = registry().form4();
+    showAndSettle(WindowName::Form4);
+    const std::size_t drawn = plot.drawing().itemCount();
+    ASSERT_EQ(drawn, 2U + 3 * 91);
+    const std::int16_t colour = registry().form3().Miocolor;
+
+    systemActivates(nullptr); // another program takes the focus
+    systemSetsState(&plot, Qt::WindowMinimized);
+    EXPECT_TRUE(plot.isMinimized());
+    EXPECT_EQ(registry().current(), &plot);
+    systemSetsState(&plot, Qt::WindowMaximized);
+    systemActivates(&plot);
+    EXPECT_EQ(registry().current(), &plot);
+    EXPECT_EQ(plot.drawing().itemCount(), drawn);
+    EXPECT_EQ(registry().form3().Miocolor, colour);
+
+    // The calibration window keeps its ratio and its figure the same way.
+    showAndSettle(WindowName::Form2);
+    QTest::keyClick(calibration().HScroll1, Qt::Key_Right);
+    ASSERT_EQ(calibration().Incr, 0.55);
+    const std::size_t figure = calibration().drawing().itemCount();
+    systemSetsState(&calibration(), Qt::WindowMinimized);
+    systemActivates(nullptr);
+    systemSetsState(&calibration(), Qt::WindowMaximized);
+    systemActivates(&calibration());
+    EXPECT_EQ(calibration().Incr, 0.55);
+    EXPECT_EQ(calibration().drawing().itemCount(), figure);
+}
+
+TEST_F(Activation, AnotherWindowActivatedAsOneIsMinimizedIsARealSwitch)
+{
+    testing_support::acceptDefaultConstants(registry());
+    windows::Form4 &plot = registry().form4();
+    showAndSettle(WindowName::Form3);
+    showAndSettle(WindowName::Form4);
+    const std::size_t drawn = plot.drawing().itemCount();
+    windows::Form3 &constants = registry().form3();
+    constants.Text1->setText(QString());
+    constants.Command2->click(); // turns the box red
+    showAndSettle(WindowName::Form4);
+
+    systemSetsState(&plot, Qt::WindowMinimized);
+    systemActivates(&constants); // the window manager's choice
+    EXPECT_EQ(registry().current(), &constants);
+    EXPECT_EQ(constants.Text1->palette().color(QPalette::Base), QColor(255, 255, 255));
+    systemSetsState(&plot, Qt::WindowMaximized);
+    systemActivates(&plot);
+    EXPECT_EQ(registry().current(), &plot);
+    EXPECT_GT(plot.drawing().itemCount(), drawn); // its set-up ran again
+}
+
+TEST_F(Activation, AShowRequestKeepsTheStateTheUserGaveTheWindow)
+{
+    testing_support::acceptDefaultConstants(registry());
+    showAndSettle(WindowName::Form3);
+    windows::Form3 &constants = registry().form3();
+    ASSERT_TRUE(constants.isMaximized()); // the first show opens it maximized
+    constants.showNormal(); // the user makes it smaller
+    processEvents();
+    testing_support::click(constants.Command2); // "AVANTI"
+    ASSERT_EQ(registry().current(), &registry().form4());
+    testing_support::click(registry().form4().Command1); // "RIPRENDI i dati"
+    EXPECT_EQ(registry().current(), &constants);
+    EXPECT_FALSE(constants.isMaximized());
+    EXPECT_TRUE(registry().form4().isMaximized());
+
+    // A minimized window is brought back by a show request, in its state.
+    systemSetsState(&registry().form4(), Qt::WindowMinimized);
+    testing_support::click(constants.Command2);
+    EXPECT_FALSE(registry().form4().isMinimized());
+    EXPECT_TRUE(registry().form4().isMaximized());
 }
 
 } // namespace
