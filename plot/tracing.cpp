@@ -117,19 +117,23 @@ Step tracingStep(const TracingSetup &s, int ALFA, double V1e, double V2e)
 
     step.X1 = (s.OA * std::cos(s.BETA1)) * step.SA;
     step.Y1 = (s.OA * std::sin(s.BETA1)) * step.SA;
-    if (!inField(step.X1, step.Y1, s.CX, s.CY))
-        return step;
-    step.hasPoint2 = true;
-
+    // Point 2 and point E are worked out whether or not the tracing goes on to
+    // them, so that the construction of every step can be shown; only the
+    // field tests below decide what is drawn and what is said.
     step.K2 = V2e == 0 ? 1.0 : std::sin(static_cast<double>(s.P1) * (V2e * ALFA));
     step.X2 = (s.AB * std::cos(s.BETA2)) * step.SA + s.OA * std::cos(s.BETA1);
     step.Y2 = (s.AB * std::sin(s.BETA2)) * step.SA + s.OA * std::sin(s.BETA1);
-    if (!inField(step.X2, step.Y2, s.CX, s.CY))
-        return step;
-    step.hasPointE = true;
+    // E is the end of a chain: a link SA·OA long at the angle BETA1·K1 from
+    // the origin to the joint, then one SA·AB long at BETA2·K2.
+    step.jointX = (s.OA * std::cos(s.BETA1 * step.K1)) * step.SA;
+    step.jointY = (s.OA * std::sin(s.BETA1 * step.K1)) * step.SA;
+    step.XE = (s.AB * std::cos(s.BETA2 * step.K2)) * step.SA + step.jointX;
+    step.YE = (s.AB * std::sin(s.BETA2 * step.K2)) * step.SA + step.jointY;
 
-    step.XE = (s.AB * std::cos(s.BETA2 * step.K2)) * step.SA + (s.OA * std::cos(s.BETA1 * step.K1)) * step.SA;
-    step.YE = (s.AB * std::sin(s.BETA2 * step.K2)) * step.SA + (s.OA * std::sin(s.BETA1 * step.K1)) * step.SA;
+    step.hasPoint2 = inField(step.X1, step.Y1, s.CX, s.CY);
+    step.hasPointE = step.hasPoint2 && inField(step.X2, step.Y2, s.CX, s.CY);
+    if (!step.hasPointE)
+        return step;
     // Written as "not inside" so that a coordinate that is not a number counts
     // as outside and is reported, never drawn.
     if (!(std::fabs(step.XE) <= static_cast<double>(s.CX)))

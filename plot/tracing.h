@@ -115,7 +115,9 @@ TracingSetup setUpTracing(float P1, float CX, float CY, const std::array<double,
 
 // Everything one step computes, for the increments it read. This is the one
 // place where a step is worked out: the tracing itself and whatever shows its
-// steps again use it, so that they cannot disagree.
+// steps again use it, so that they cannot disagree. Unless the step stopped,
+// all three points are worked out; the tracing goes on to point 2 only when
+// point 1 lies in the field, and to point E only when point 2 does too.
 struct Step {
     int ALFA = 0;
     double SA = 0;
@@ -125,10 +127,12 @@ struct Step {
     bool stopped = false;            // V1e × ALFA left the 16-bit range: nothing else was computed
     double X1 = 0;
     double Y1 = 0;
-    bool hasPoint2 = false;          // X2, Y2 and K2 computed: point 1 lies in the field
+    bool hasPoint2 = false;          // point 1 lies in the field: the tracing draws it and goes on
     double X2 = 0;
     double Y2 = 0;
-    bool hasPointE = false;          // XE and YE computed: point 2 lies in the field too
+    bool hasPointE = false;          // point 2 lies in the field too: the tracing goes on to E
+    double jointX = 0;               // where the chain's first link ends and its second starts
+    double jointY = 0;
     double XE = 0;
     double YE = 0;
     bool drawsPointE = false;        // point E lies in the field
