@@ -59,14 +59,19 @@ void ActivationTracker::activated(Window *window)
     }
     if (window == m_current)
         return;
-    m_current = window;
+    Window *const left = std::exchange(m_current, window);
+    if (left != nullptr)
+        left->Form_Deactivate();
     window->Form_Activate();
 }
 
-void ActivationTracker::hidden(const Window *window)
+void ActivationTracker::hidden(Window *window)
 {
-    if (window == m_current)
+    if (window == m_current) {
         m_current = nullptr;
+        if (!m_stopped)
+            window->Form_Deactivate();
+    }
     if (window == m_pending)
         m_pending = nullptr;
 }

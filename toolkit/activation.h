@@ -12,7 +12,8 @@ class Window;
 // Qt reports a window activation also when the program regains the focus from
 // another program, and, under a window manager, when a message box over the
 // window closes. Neither is a change of the program's current window, so the
-// tracker keeps that window and runs Form_Activate only when it changes.
+// tracker keeps that window and runs Form_Activate only when it changes, after
+// the Form_Deactivate of the window it leaves.
 // A switch that the window system makes while a modal dialog of the program
 // is open waits until the handler that opened the dialog is done. A window
 // closed through its title bar is no longer current: showing it again is a
@@ -36,7 +37,7 @@ public:
 
 private:
     void activated(Window *window);
-    void hidden(const Window *window);
+    void hidden(Window *window);
     void dialogsClosed();
 
     Window *m_current = nullptr;

@@ -10,6 +10,8 @@ namespace toolkit {
 namespace {
 
 constexpr int kMaxPen = 255;
+// Up to this many dots that appear or go are drawn again one by one.
+constexpr std::size_t kFewDots = 32;
 
 } // namespace
 
@@ -122,6 +124,55 @@ void Drawing::setHidden(std::size_t index, bool hidden)
 {
     m_model.setHidden(index, hidden);
     renderAll();
+}
+
+void Drawing::setShownDots(std::size_t index, std::size_t count)
+{
+    const DrawingModel::Entry &entry = m_model.entries().at(index);
+    const std::vector<Dot> &dots = entry.group->dots();
+    const std::size_t before = std::min(entry.shownDots, dots.size());
+    const std::size_t after = std::min(count, dots.size());
+    m_model.setShownDots(index, count);
+    if (before == after || entry.hidden)
+        return;
+    // Many squares at once cost more to draw one by one than the whole drawing.
+    if (std::max(before, after) - std::min(before, after) > kFewDots) {
+        renderAll();
+        return;
+    }
+    std::vector<QRect> areas;
+    const UserMapping mapping = m_raster.mappingOf(entry.group->userSize());
+    for (std::size_t i = std::min(before, after); i < std::max(before, after); ++i) {
+        const QRect square = m_raster.dotRect(dots[i], mapping);
+        if (!square.isEmpty())
+            areas.push_back(square);
+    }
+    if (areas.empty())
+        return;
+    m_raster.redraw(m_model, areas);
+    for (const QRect &square : areas)
+        m_dirty.addDot(square);
+    changed();
+}
+
+std::optional<Drawing::DotPlace> Drawing::dotAt(QPoint logical) const
+{
+    // The device pixel under the middle of the logical one.
+    const QPointF middle = (QPointF(logical) + QPointF(0.5, 0.5)) * m_ratio;
+    const QPoint pixel(static_cast<int>(std::floor(middle.x())), static_cast<int>(std::floor(middle.y())));
+    const std::vector<DrawingModel::Entry> &entries = m_model.entries();
+    for (std::size_t index = entries.size(); index-- > 0;) {
+        const DrawingModel::Entry &entry = entries[index];
+        if (entry.hidden)
+            continue;
+        const std::vector<Dot> &dots = entry.group->dots();
+        const UserMapping mapping = m_raster.mappingOf(entry.group->userSize());
+        for (std::size_t dot = std::min(entry.shownDots, dots.size()); dot-- > 0;) {
+            if (m_raster.dotRect(dots[dot], mapping).contains(pixel))
+                return DotPlace{index, dot};
+        }
+    }
+    return std::nullopt;
 }
 
 DrawingModel::Entry Drawing::take(std::size_t index)

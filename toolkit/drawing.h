@@ -8,6 +8,7 @@
 #include <QRegion>
 
 #include <functional>
+#include <optional>
 
 namespace toolkit {
 
@@ -59,6 +60,9 @@ public:
     const DrawingModel &model() const { return m_model; }
     // Changes of the kept drawing other than drawing more: the image follows at once.
     void setHidden(std::size_t index, bool hidden);
+    // Shows only the first count dots of a group (kAllDots: all of them).
+    // Only the squares of the dots that appear or go are drawn again.
+    void setShownDots(std::size_t index, std::size_t count);
     DrawingModel::Entry take(std::size_t index);
     void insert(std::size_t index, DrawingModel::Entry entry);
 
@@ -68,6 +72,14 @@ public:
     qreal pixelRatio() const { return m_ratio; }
     // The device pixels of a user point under the present user size.
     QPointF toPixels(float x, float y) const { return m_raster.toPixels(m_size, x, y); }
+
+    // The topmost dot shown whose square covers a logical pixel: its
+    // group's place in the model and its place in the group.
+    struct DotPlace {
+        std::size_t index;
+        std::size_t dot;
+    };
+    std::optional<DotPlace> dotAt(QPoint logical) const;
 
     std::size_t itemCount() const { return m_model.dotCount() + m_model.lineCount(); }
     // How many points and lines were asked for that could not be placed: a

@@ -70,6 +70,11 @@ void DrawingModel::setHidden(std::size_t index, bool hidden)
     m_entries.at(index).hidden = hidden;
 }
 
+void DrawingModel::setShownDots(std::size_t index, std::size_t count)
+{
+    m_entries.at(index).shownDots = count;
+}
+
 DrawingModel::Entry DrawingModel::take(std::size_t index)
 {
     if (m_open != nullptr && m_entries.at(index).group == m_open)

@@ -2,6 +2,7 @@
 
 #include <QRgb>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,9 @@ struct Dot {
 static_assert(sizeof(Dot) == 12);
 
 inline constexpr std::uint8_t kOutsidePalette = 16;
+
+// A group shown whole: as many dots as it may ever hold.
+inline constexpr std::size_t kAllDots = SIZE_MAX;
 
 // A line at its pen width. It is drawn after the first beforeDot dots of its
 // group and before the rest.
@@ -79,14 +83,18 @@ public:
     bool isEmpty() const { return m_dots.empty() && m_lines.empty(); }
     std::size_t bytes() const;
 
-    // Every item in the order it was drawn.
-    template <typename OnDot, typename OnLine> void forEachItem(OnDot &&onDot, OnLine &&onLine) const
+    // Every item in the order it was drawn; of the dots, only the first
+    // shownDots.
+    template <typename OnDot, typename OnLine>
+    void forEachItem(OnDot &&onDot, OnLine &&onLine, std::size_t shownDots = kAllDots) const
     {
         auto line = m_lines.begin();
+        const std::size_t dots = std::min(shownDots, m_dots.size());
         for (std::size_t i = 0; i < m_dots.size(); ++i) {
             for (; line != m_lines.end() && line->beforeDot <= i; ++line)
                 onLine(*line);
-            onDot(m_dots[i]);
+            if (i < dots)
+                onDot(m_dots[i]);
         }
         for (; line != m_lines.end(); ++line)
             onLine(*line);
@@ -107,6 +115,10 @@ public:
     struct Entry {
         std::shared_ptr<const Group> group;
         bool hidden = false;
+        // Only the first this many dots of the group are shown; its lines
+        // always are. Dots are kept in the order drawn, so this shows a group
+        // as it was part of the way through.
+        std::size_t shownDots = kAllDots;
     };
 
     // Starts a new group at the end, at a user size; the group open before is
@@ -128,6 +140,7 @@ public:
     std::size_t indexOf(GroupId id) const;
 
     void setHidden(std::size_t index, bool hidden);
+    void setShownDots(std::size_t index, std::size_t count);
     // Takes a finished group out, to be put back later.
     Entry take(std::size_t index);
     void insert(std::size_t index, Entry entry);

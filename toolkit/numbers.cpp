@@ -50,4 +50,15 @@ QString doubleToText(double value)
     return text;
 }
 
+QString fixedToText(double value, int decimals)
+{
+    const QLocale locale = writingLocale();
+    QString text = locale.toString(value, 'f', decimals);
+    // -0.001 would read "-0,00".
+    bool ok = false;
+    if (locale.toDouble(text, &ok) == 0 && ok)
+        text = locale.toString(0.0, 'f', decimals);
+    return text;
+}
+
 } // namespace toolkit

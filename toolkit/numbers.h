@@ -26,4 +26,9 @@ QString intToText(std::int16_t value);
 // as 1,79769313486231E+308.
 QString doubleToText(double value);
 
+// A fixed number of decimals, rounded, no grouping: 74.5602 with 2 decimals
+// is "74,56" under Italian settings. A value that rounds to zero shows no
+// minus sign.
+QString fixedToText(double value, int decimals);
+
 } // namespace toolkit

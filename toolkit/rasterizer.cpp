@@ -87,10 +87,10 @@ int Rasterizer::devicePen(int pen) const
     return m_ratio == 1 ? std::max(1, pen) : std::max(1, static_cast<int>(std::lround(pen * m_ratio)));
 }
 
-QRect Rasterizer::draw(const Dot &dot, UserSize size)
+QRect Rasterizer::dotRect(const Dot &dot, const UserMapping &mapping) const
 {
     const int pen = devicePen(dot.pen);
-    const QPointF centre = mappingFor(size).toPixels(dot.x, dot.y);
+    const QPointF centre = mapping.toPixels(dot.x, dot.y);
     if (!finite(centre))
         return {};
     const double half = (pen - 1) / 2.0;
@@ -103,59 +103,138 @@ QRect Rasterizer::draw(const Dot &dot, UserSize size)
     const int y0 = std::max(static_cast<int>(top), 0);
     const int x1 = std::min(static_cast<int>(left) + pen, m_pixels.width());
     const int y1 = std::min(static_cast<int>(top) + pen, m_pixels.height());
-    uchar *const scanLines = bits();
-    const QRgb colour = dotColour(dot.colour);
-    for (int row = y0; row < y1; ++row) {
-        auto *line = reinterpret_cast<QRgb *>(scanLines + row * m_stride);
-        std::fill(line + x0, line + x1, colour);
-    }
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Rasterizer::fillRect(const QRect &r, QRgb pixel)
+{
+    uchar *const scanLines = bits();
+    for (int row = r.top(); row <= r.bottom(); ++row) {
+        auto *line = reinterpret_cast<QRgb *>(scanLines + row * m_stride);
+        std::fill(line + r.left(), line + r.left() + r.width(), pixel);
+    }
+}
+
+QRect Rasterizer::draw(const Dot &dot, UserSize size)
+{
+    const QRect square = dotRect(dot, mappingFor(size));
+    if (!square.isEmpty())
+        fillRect(square, dotColour(dot.colour));
+    return square;
+}
+
+std::optional<QLineF> Rasterizer::placed(const Line &line, UserSize size, int pen)
+{
+    const UserMapping &mapping = mappingFor(size);
+    const QPointF from = mapping.toPixels(line.x1, line.y1);
+    const QPointF to = mapping.toPixels(line.x2, line.y2);
+    if (!finite(from) || !finite(to))
+        return std::nullopt;
+    const QRectF box = QRectF(m_image.rect()).adjusted(-pen, -pen, pen, pen);
+    return clipLine(from, to, box);
+}
+
+QRect Rasterizer::touchedBy(const QLineF &visible, int pen)
+{
+    return QRectF(visible.p1(), visible.p2()).normalized().toAlignedRect().adjusted(-pen, -pen, pen, pen);
+}
+
+void Rasterizer::drawPlaced(const QLineF &visible, QRgb colour, int pen, const QRect &clip)
+{
+    if (pen == 1 && fillAxisLine(visible, colour, clip))
+        return;
+    m_bits = nullptr;
+    // Lines are placed in device pixels, as dots are: a painter on the image
+    // would scale them once more by the image's pixel ratio.
+    m_image.setDevicePixelRatio(1);
+    {
+        QPainter painter(&m_image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        if (clip != m_image.rect())
+            painter.setClipRect(clip);
+        painter.setPen(QPen(QColor::fromRgb(colour), pen, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(visible);
+    }
+    m_image.setDevicePixelRatio(m_ratio);
 }
 
 QRect Rasterizer::draw(const Line &line, UserSize size)
 {
     const int pen = devicePen(line.pen);
-    const UserMapping &mapping = mappingFor(size);
-    const QPointF from = mapping.toPixels(line.x1, line.y1);
-    const QPointF to = mapping.toPixels(line.x2, line.y2);
-    if (!finite(from) || !finite(to))
-        return {};
-    const QRectF box = QRectF(m_image.rect()).adjusted(-pen, -pen, pen, pen);
-    const auto visible = clipLine(from, to, box);
+    const auto visible = placed(line, size, pen);
     if (!visible)
         return {};
-    if (pen != 1 || !fillAxisLine(*visible, line.colour)) {
-        m_bits = nullptr;
-        // Lines are placed in device pixels, as dots are: a painter on the image
-        // would scale them once more by the image's pixel ratio.
-        m_image.setDevicePixelRatio(1);
-        {
-            QPainter painter(&m_image);
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setPen(QPen(QColor::fromRgb(line.colour), pen, Qt::SolidLine, Qt::FlatCap));
-            painter.drawLine(*visible);
-        }
-        m_image.setDevicePixelRatio(m_ratio);
-    }
-    return QRectF(visible->p1(), visible->p2()).normalized().toAlignedRect().adjusted(-pen, -pen, pen, pen)
-           & m_image.rect();
+    drawPlaced(*visible, line.colour, pen, m_image.rect());
+    return touchedBy(*visible, pen) & m_image.rect();
 }
 
-void Rasterizer::draw(const Group &group)
+void Rasterizer::draw(const Group &group, std::size_t shownDots)
 {
     const UserSize size = group.userSize();
-    group.forEachItem([&](const Dot &dot) { draw(dot, size); }, [&](const Line &line) { draw(line, size); });
+    group.forEachItem([&](const Dot &dot) { draw(dot, size); }, [&](const Line &line) { draw(line, size); },
+                      shownDots);
 }
 
 void Rasterizer::draw(const DrawingModel &model)
 {
     for (const DrawingModel::Entry &entry : model.entries()) {
         if (!entry.hidden)
-            draw(*entry.group);
+            draw(*entry.group, entry.shownDots);
     }
 }
 
-bool Rasterizer::fillAxisLine(const QLineF &line, QRgb colour)
+void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &areas)
+{
+    std::vector<QRect> clips;
+    QRect bounds;
+    for (const QRect &area : areas) {
+        const QRect clip = area & m_image.rect();
+        if (clip.isEmpty())
+            continue;
+        clips.push_back(clip);
+        bounds |= clip;
+    }
+    if (clips.empty())
+        return;
+    // The background as fill() leaves it.
+    const QRgb background = qPremultiply(m_background);
+    for (const QRect &clip : clips)
+        fillRect(clip, background);
+
+    // Every item in the order a whole pass draws it; only those that reach
+    // an area are drawn, each only there.
+    for (const DrawingModel::Entry &entry : model.entries()) {
+        if (entry.hidden)
+            continue;
+        const UserSize size = entry.group->userSize();
+        const UserMapping &mapping = mappingFor(size);
+        entry.group->forEachItem(
+            [&](const Dot &dot) {
+                const QRect square = dotRect(dot, mapping);
+                if (!square.intersects(bounds))
+                    return;
+                const QRgb colour = dotColour(dot.colour);
+                for (const QRect &clip : clips) {
+                    const QRect part = square & clip;
+                    if (!part.isEmpty())
+                        fillRect(part, colour);
+                }
+            },
+            [&](const Line &line) {
+                const int pen = devicePen(line.pen);
+                const auto visible = placed(line, size, pen);
+                if (!visible || !touchedBy(*visible, pen).intersects(bounds))
+                    return;
+                for (const QRect &clip : clips) {
+                    if (touchedBy(*visible, pen).intersects(clip))
+                        drawPlaced(*visible, line.colour, pen, clip);
+                }
+            },
+            entry.shownDots);
+    }
+}
+
+bool Rasterizer::fillAxisLine(const QLineF &line, QRgb colour, const QRect &clip)
 {
     // A one-pixel line along an axis covers the pixels whose centres lie in
     // (start, end] along it, in the one row or column that holds it across,
@@ -172,10 +251,14 @@ bool Rasterizer::fillAxisLine(const QLineF &line, QRgb colour)
         return false;
     const double start = vertical ? std::min(line.y1(), line.y2()) : std::min(line.x1(), line.x2());
     const double end = vertical ? std::max(line.y1(), line.y2()) : std::max(line.x1(), line.x2());
-    const int alongSize = vertical ? m_pixels.height() : m_pixels.width();
     const int at = static_cast<int>(std::floor(across));
-    const int first = std::max(static_cast<int>(std::floor(start + 0.5)), 0);
-    const int last = std::min(static_cast<int>(std::floor(end - 0.5)), alongSize - 1);
+    // Cut to the clip, which lies within the image.
+    const int acrossFirst = vertical ? clip.left() : clip.top();
+    const int acrossLast = vertical ? clip.right() : clip.bottom();
+    if (at < acrossFirst || at > acrossLast)
+        return true;
+    const int first = std::max(static_cast<int>(std::floor(start + 0.5)), vertical ? clip.top() : clip.left());
+    const int last = std::min(static_cast<int>(std::floor(end - 0.5)), vertical ? clip.bottom() : clip.right());
     uchar *const scanLines = bits();
     const QRgb pixel = colour | 0xFF000000U;
     if (vertical) {

@@ -7,6 +7,9 @@
 #include <QLineF>
 #include <QRect>
 
+#include <optional>
+#include <vector>
+
 namespace toolkit {
 
 // Turns what a drawing holds into the pixels of an image in device pixels.
@@ -24,9 +27,18 @@ public:
     // Each returns the device rectangle it touched, empty when it drew nothing.
     QRect draw(const Dot &dot, UserSize size);
     QRect draw(const Line &line, UserSize size);
-    void draw(const Group &group);
-    // The visible groups, in order.
+    // Of the dots, only the first shownDots.
+    void draw(const Group &group, std::size_t shownDots = kAllDots);
+    // The visible groups, in order, each as much of it as is shown.
     void draw(const DrawingModel &model);
+    // Draws these areas of the image again from the model, and nothing else:
+    // each is put back to the background and what the visible groups draw
+    // there is drawn again, cut to it, the same pixels a whole pass gives.
+    void redraw(const DrawingModel &model, const std::vector<QRect> &areas);
+
+    // The device pixels that a dot covers, cut to the image.
+    QRect dotRect(const Dot &dot, const UserMapping &mapping) const;
+    UserMapping mappingOf(UserSize size) const { return {size.width, size.height, m_pixels}; }
 
     // The caller may keep a copy: the next dot detaches the image first.
     const QImage &image();
@@ -43,9 +55,17 @@ private:
     const UserMapping &mappingFor(UserSize size);
     int devicePen(int pen) const;
     uchar *bits();
-    // A line one device pixel wide along an axis, straight into the image;
-    // false, with nothing drawn, for a line it does not take.
-    bool fillAxisLine(const QLineF &line, QRgb colour);
+    void fillRect(const QRect &r, QRgb pixel);
+    // Where a line lands in device pixels, cut to a little more than the
+    // image, with its pen in device pixels; nothing when it misses the image.
+    std::optional<QLineF> placed(const Line &line, UserSize size, int pen);
+    static QRect touchedBy(const QLineF &visible, int pen);
+    // Draws a placed line, only within the clip.
+    void drawPlaced(const QLineF &visible, QRgb colour, int pen, const QRect &clip);
+    // A line one device pixel wide along an axis, straight into the image
+    // within the clip; false, with nothing drawn, for a line it does not take
+    // (which does not depend on the clip).
+    bool fillAxisLine(const QLineF &line, QRgb colour, const QRect &clip);
 
     QImage m_image;
     QSize m_pixels;

@@ -50,6 +50,14 @@ void Surface::flushUpdate()
         update(changed);
 }
 
+void Surface::setOverlay(Overlay overlay)
+{
+    const QRegion changed = m_overlay.changesTo(overlay, size(), font());
+    m_overlay = std::move(overlay);
+    if (!changed.isEmpty())
+        update(changed);
+}
+
 void Surface::paintEvent(QPaintEvent *event)
 {
     followWidget();
@@ -63,6 +71,11 @@ void Surface::paintEvent(QPaintEvent *event)
         const bool copy = m_drawing.isOpaque() && r.height() <= DirtyRegion::kTile;
         painter.setCompositionMode(copy ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
         painter.drawImage(r, shown, QRectF(r.topLeft() * ratio, QSizeF(r.size()) * ratio));
+    }
+    if (!m_overlay.isEmpty()) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setClipRegion(event->region());
+        m_overlay.paint(painter, size(), font());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/drawing.h"
+#include "toolkit/overlay.h"
 
 #include <QWidget>
 
@@ -9,7 +10,7 @@ namespace toolkit {
 // The widget that shows a window's drawing. It fills the client area, under
 // the window's controls, keeps the drawing's image at its own size and pixel
 // ratio, and repaints only what the drawing says has changed, or what the
-// window system exposes.
+// window system exposes. An overlay may be painted over the image.
 class Surface : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +25,12 @@ public:
     // The drawing's image at the surface's present size and pixel ratio.
     const QImage &image();
 
+    // What is painted over the drawing until it is replaced: only where the
+    // new one differs from the old is repainted.
+    void setOverlay(Overlay overlay);
+    void clearOverlay() { setOverlay(Overlay()); }
+    const Overlay &overlay() const { return m_overlay; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -35,6 +42,7 @@ private:
     void flushUpdate();
 
     Drawing m_drawing;
+    Overlay m_overlay;
     bool m_updatePending = false;
 };
 

@@ -49,6 +49,10 @@ public:
 
     // The activation set-up; nothing unless the window has one.
     virtual void Form_Activate() {}
+    // The window stops being the program's current window: another one
+    // became current, or it was closed. Nothing unless the window has
+    // something to put away; another program taking the focus is no such change.
+    virtual void Form_Deactivate() {}
 
     // The drawing surface under the controls; made on first use.
     Surface &surface();

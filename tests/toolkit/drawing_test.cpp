@@ -241,4 +241,135 @@ TEST_F(DrawingTest, ItSaysOnceThatSomethingChangedAndWhere)
     EXPECT_EQ(drawing.takeChanges(), QRegion(0, 0, 500, 300));
 }
 
+// Every pixel that differs between two images lies in the region.
+void expectChangesWithin(const QImage &before, const QImage &after, const QRegion &region)
+{
+    ASSERT_EQ(before.size(), after.size());
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (after.pixel(x, y) != before.pixel(x, y)) {
+                ASSERT_TRUE(region.contains(QPoint(x, y))) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(DrawingTest, ShowingPartOfAGroupIsDrawingItAsFarAsThatDot)
+{
+    drawThreeTracings(drawing);
+    const QImage whole = drawing.image().copy();
+    drawing.takeChanges();
+    const struct {
+        const char *tag;
+        std::size_t index;
+        std::size_t shown;
+        bool fewChanged; // only the squares of the dots that went are repainted
+    } rows[] = {
+        {.tag = "LastStepOfTheMiddleTracing", .index = 2, .shown = 270, .fewChanged = true},
+        {.tag = "TenStepsOfTheFirst", .index = 1, .shown = 243, .fewChanged = true},
+        {.tag = "MostOfTheLast", .index = 3, .shown = 40, .fewChanged = false},
+        {.tag = "NoneOfTheLast", .index = 3, .shown = 0, .fewChanged = false},
+        {.tag = "AllOfThem", .index = 2, .shown = toolkit::kAllDots, .fewChanged = true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.tag);
+        drawing.setShownDots(row.index, row.shown);
+        EXPECT_EQ(drawing.model().entries()[row.index].shownDots, row.shown);
+        EXPECT_EQ(drawing.itemCount(), 2U + 3 * 273); // nothing is taken out
+        EXPECT_EQ(drawing.image(), drawnAgain());
+        const QRegion changed = drawing.takeChanges();
+        expectChangesWithin(whole, drawing.image(), changed);
+        if (row.fewChanged) {
+            std::int64_t area = 0;
+            for (const QRect &r : changed)
+                area += static_cast<std::int64_t>(r.width()) * r.height();
+            EXPECT_LE(area, 10 * 32 * 32 * 3);
+        }
+        // Whole again: the very pixels of before.
+        drawing.setShownDots(row.index, toolkit::kAllDots);
+        EXPECT_EQ(drawing.image(), whole);
+        expectChangesWithin(drawnAgain(), whole, drawing.takeChanges());
+    }
+    // The later tracings cover the earlier ones: hiding a dot of the last
+    // shows what lies under it, the middle one's dot included.
+    drawing.setShownDots(3, 272);
+    EXPECT_NE(drawing.image(), whole);
+    EXPECT_EQ(drawing.image(), drawnAgain());
+}
+
+TEST_F(DrawingTest, HiddenDotsComeBackOverLinesAndUnderLaterDotsAtAnyPixelRatio)
+{
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        drawing.clear();
+        drawing.setTarget(QSize(500, 300), ratio);
+        // Lines of every kind the rasteriser has: thin along an axis, wide, slanted.
+        drawing.setPenWidth(1);
+        drawing.line(100.5F, 0, 100.5F, 300);
+        drawing.setPenWidth(2);
+        drawing.line(0, 150, 500, 150);
+        drawing.line(0, 0, 500, 300);
+        drawing.setPenWidth(3);
+        drawing.beginGroup();
+        for (int i = 0; i < 6; ++i) {
+            drawing.point(100.5F, 148.0F + static_cast<float>(i), 4 + i);
+            drawing.point(50.0F * static_cast<float>(i), 30.0F * static_cast<float>(i), 9);
+        }
+        drawing.endGroup(std::make_shared<Note>(1));
+        drawing.beginGroup();
+        drawing.point(100.5F, 150, 14); // over the first group's dots
+        drawing.endGroup(std::make_shared<Note>(2));
+        const std::size_t dots = drawing.model().groupCount() - 2;
+        const QImage whole = drawing.image().copy();
+        for (const std::size_t shown : {std::size_t{11}, std::size_t{5}, std::size_t{1}}) {
+            drawing.setShownDots(dots, shown);
+            EXPECT_EQ(drawing.image(), drawnAgain()) << shown;
+        }
+        drawing.setShownDots(dots, toolkit::kAllDots);
+        EXPECT_EQ(drawing.image(), whole);
+    }
+}
+
+TEST_F(DrawingTest, TheDotUnderAPixelIsTheTopmostShownWhoseSquareCoversIt)
+{
+    drawing.setPenWidth(3);
+    drawing.beginGroup();
+    drawing.point(100, 100, 4);
+    drawing.point(200.5F, 50.5F, 4);
+    drawing.endGroup(std::make_shared<Note>(1));
+    drawing.beginGroup();
+    drawing.point(101, 100, 9); // overlaps the first dot by two columns
+    drawing.point(300, 200, 9);
+    drawing.endGroup(std::make_shared<Note>(2));
+    drawing.setShownDots(1, 1); // the second one's dot at (300, 200) is hidden
+
+    using Place = std::optional<std::pair<std::size_t, std::size_t>>;
+    const struct {
+        const char *tag;
+        QPoint pixel;
+        Place expected;
+    } rows[] = {
+        {.tag = "Centre", .pixel = {200, 50}, .expected = std::pair{0, 1}},
+        {.tag = "SquaresCorner", .pixel = {199, 49}, .expected = std::pair{0, 1}},
+        {.tag = "JustOutside", .pixel = {202, 50}, .expected = {}},
+        {.tag = "OnlyTheEarlierCovers", .pixel = {99, 100}, .expected = std::pair{0, 0}},
+        {.tag = "TheLaterIsOnTop", .pixel = {100, 100}, .expected = std::pair{1, 0}},
+        {.tag = "HiddenDot", .pixel = {300, 200}, .expected = {}},
+        {.tag = "Background", .pixel = {450, 20}, .expected = {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.tag);
+        const auto found = drawing.dotAt(row.pixel);
+        ASSERT_EQ(found.has_value(), row.expected.has_value());
+        if (found) {
+            EXPECT_EQ(found->index, row.expected->first);
+            EXPECT_EQ(found->dot, row.expected->second);
+        }
+    }
+    // A hidden group has no dot to find.
+    drawing.setHidden(1, true);
+    ASSERT_TRUE(drawing.dotAt({100, 100}));
+    EXPECT_EQ(drawing.dotAt({100, 100})->index, 0U);
+}
+
 } // namespace

@@ -79,6 +79,30 @@ TEST_F(Numbers, DoublesShowFifteenDigitsWithoutTailOrGrouping)
     EXPECT_EQ(toolkit::intToText(0), QStringLiteral("0"));
 }
 
+TEST_F(Numbers, FixedDecimalsAreRoundedWithoutGroupingOrANegativeZero)
+{
+    const struct {
+        const char *tag;
+        double value;
+        const char *italian;
+        const char *c;
+    } rows[] = {
+        {.tag = "RoundsDown", .value = 74.5602, .italian = "74,56", .c = "74.56"},
+        {.tag = "RoundsUp", .value = -2.3696, .italian = "-2,37", .c = "-2.37"},
+        {.tag = "Whole", .value = 90, .italian = "90,00", .c = "90.00"},
+        {.tag = "NoGrouping", .value = 1234567.891, .italian = "1234567,89", .c = "1234567.89"},
+        {.tag = "TinyNegative", .value = -0.001, .italian = "0,00", .c = "0.00"},
+        {.tag = "NegativeZero", .value = -0.0, .italian = "0,00", .c = "0.00"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.tag);
+        useLocale(kItalian);
+        EXPECT_EQ(toolkit::fixedToText(row.value, 2), QString::fromUtf8(row.italian));
+        useLocale(QLocale::c());
+        EXPECT_EQ(toolkit::fixedToText(row.value, 2), QString::fromUtf8(row.c));
+    }
+}
+
 TEST_F(Numbers, WrittenDoublesReadBackUnderTheSameSettings)
 {
     for (const QLocale &locale : {kItalian, QLocale::c()}) {

@@ -141,4 +141,47 @@ TEST_F(SurfaceTest, PaintingShowsTheBackingImageAfterBeingCovered)
     EXPECT_EQ(pixelAt(shown, {20, 20}), background());
 }
 
+TEST_F(SurfaceTest, AnOverlayIsPaintedOverTheImageNeverIntoItAndRepaintsOnlyWhereItChanges)
+{
+    surface.show();
+    drawing().setPenWidth(3);
+    drawing().point(100, 100, 4);
+    processEvents();
+    const QImage image = surface.image().copy();
+    const QColor red = toolkit::paletteColor(4);
+
+    toolkit::Overlay first(toolkit::UserSize{500, 300});
+    first.add(toolkit::Overlay::Line{50, 100, 150, 100, 0xFF0000FF, 2}); // across the dot
+    first.add(toolkit::Overlay::Line{400, 20, 400, 280, 0xFF00FF00, 2});
+    surface.setOverlay(first);
+    processEvents();
+    QImage shown = surface.grab().toImage();
+    EXPECT_EQ(pixelAt(shown, {100, 100}), QColor(0, 0, 255));
+    EXPECT_EQ(pixelAt(shown, {400, 150}), QColor(0, 255, 0));
+    EXPECT_EQ(surface.image(), image); // the drawing holds none of it
+
+    // The second line moves: only around its old and new places is repainted.
+    toolkit::Overlay second(toolkit::UserSize{500, 300});
+    second.add(first.lines()[0]);
+    second.add(toolkit::Overlay::Line{420, 20, 420, 280, 0xFF00FF00, 2});
+    PaintRecorder recorder;
+    surface.installEventFilter(&recorder);
+    surface.setOverlay(second);
+    processEvents();
+    surface.removeEventFilter(&recorder);
+    EXPECT_TRUE(recorder.painted.contains(QPoint(400, 150)));
+    EXPECT_TRUE(recorder.painted.contains(QPoint(420, 150)));
+    EXPECT_FALSE(recorder.painted.contains(QPoint(100, 100)));
+    shown = surface.grab().toImage();
+    EXPECT_EQ(pixelAt(shown, {400, 150}), background());
+    EXPECT_EQ(pixelAt(shown, {420, 150}), QColor(0, 255, 0));
+
+    surface.clearOverlay();
+    processEvents();
+    shown = surface.grab().toImage();
+    EXPECT_EQ(pixelAt(shown, {100, 100}), red);
+    EXPECT_EQ(pixelAt(shown, {420, 150}), background());
+    EXPECT_TRUE(surface.overlay().isEmpty());
+}
+
 } // namespace

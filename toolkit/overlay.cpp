@@ -1,0 +1,184 @@
+#include "toolkit/overlay.h"
+
+#include "toolkit/clipping.h"
+#include "toolkit/usermapping.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace toolkit {
+
+namespace {
+
+// A long line's region is a band of pieces this long, not its bounding box.
+constexpr double kPiece = 32;
+constexpr int kMarkPen = 2;
+constexpr int kLabelPadding = 4;
+constexpr int kLabelOffset = 10;
+const QColor kLabelBackground(255, 255, 255, 230);
+const QColor kLabelBorder(128, 128, 128);
+
+bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+// Where the shapes land on a surface of a logical size.
+class Placing {
+public:
+    Placing(UserSize size, QSize logical)
+        : m_placeable(std::isfinite(size.width) && std::isfinite(size.height) && size.width != 0
+                      && size.height != 0),
+          m_mapping(size.width, size.height, logical), m_bounds(QPoint(0, 0), logical)
+    {
+    }
+
+    std::optional<QPointF> point(double x, double y) const
+    {
+        if (!m_placeable)
+            return std::nullopt;
+        const QPointF at = m_mapping.toPixels(x, y);
+        return finite(at) ? std::optional(at) : std::nullopt;
+    }
+
+    // The part of a line on the surface, with room for its pen.
+    std::optional<QLineF> line(const Overlay::Line &line) const
+    {
+        const auto from = point(line.x1, line.y1);
+        const auto to = point(line.x2, line.y2);
+        if (!from || !to)
+            return std::nullopt;
+        const double pen = line.pen;
+        return clipLine(*from, *to, QRectF(m_bounds).adjusted(-pen, -pen, pen, pen));
+    }
+
+    std::optional<QPointF> mark(const Overlay::Mark &mark) const
+    {
+        const auto centre = point(mark.x, mark.y);
+        const int reach = mark.radius + kMarkPen;
+        if (!centre || !QRectF(m_bounds).adjusted(-reach, -reach, reach, reach).contains(*centre))
+            return std::nullopt;
+        return centre;
+    }
+
+    std::optional<QRect> label(const Overlay::Label &label, const QFont &font) const
+    {
+        if (label.text.isEmpty())
+            return std::nullopt;
+        const QSize size = QFontMetrics(font).size(Qt::TextSingleLine, label.text)
+                           + QSize(2 * kLabelPadding, 2 * kLabelPadding);
+        // Beside its point, or in the corner when the point has no place.
+        const QPointF anchor = point(label.x, label.y).value_or(QPointF(0, size.height() + kLabelOffset));
+        const double left = std::clamp(anchor.x() + kLabelOffset, 0.0,
+                                       std::max(0.0, static_cast<double>(m_bounds.width() - size.width())));
+        const double top = std::clamp(anchor.y() - kLabelOffset - size.height(), 0.0,
+                                      std::max(0.0, static_cast<double>(m_bounds.height() - size.height())));
+        return QRect(QPoint(static_cast<int>(left), static_cast<int>(top)), size);
+    }
+
+private:
+    bool m_placeable;
+    UserMapping m_mapping;
+    QRect m_bounds;
+};
+
+QRegion regionOf(const Placing &at, const Overlay::Line &line)
+{
+    const auto visible = at.line(line);
+    if (!visible)
+        return {};
+    const int margin = line.pen / 2 + 2;
+    const int pieces = std::max(1, static_cast<int>(std::ceil(visible->length() / kPiece)));
+    QRegion band;
+    for (int i = 0; i < pieces; ++i) {
+        const QPointF from = visible->pointAt(static_cast<double>(i) / pieces);
+        const QPointF to = visible->pointAt(static_cast<double>(i + 1) / pieces);
+        band += QRectF(from, to).normalized().toAlignedRect().adjusted(-margin, -margin, margin, margin);
+    }
+    return band;
+}
+
+QRegion regionOf(const Placing &at, const Overlay::Mark &mark)
+{
+    const auto centre = at.mark(mark);
+    if (!centre)
+        return {};
+    const int reach = mark.radius + kMarkPen + 1;
+    return QRectF(*centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).toAlignedRect();
+}
+
+QRegion regionOf(const Placing &at, const Overlay::Label &label, const QFont &font)
+{
+    const auto box = at.label(label, font);
+    return box ? QRegion(*box) : QRegion();
+}
+
+} // namespace
+
+QRegion Overlay::region(QSize logical, const QFont &font) const
+{
+    const Placing at(m_size, logical);
+    QRegion covered = regionOf(at, m_label, font);
+    for (const Line &line : m_lines)
+        covered += regionOf(at, line);
+    for (const Mark &mark : m_marks)
+        covered += regionOf(at, mark);
+    return covered & QRect(QPoint(0, 0), logical);
+}
+
+QRegion Overlay::changesTo(const Overlay &next, QSize logical, const QFont &font) const
+{
+    if (!(m_size == next.m_size))
+        return region(logical, font) + next.region(logical, font);
+    const Placing at(m_size, logical);
+    QRegion changed;
+    // What one paints and the other does not; where an unchanged shape
+    // crosses a changed one, the repaint of the changed one covers it.
+    const auto missingFrom = [&](const auto &shapes, const auto &others) {
+        for (const auto &shape : shapes) {
+            if (std::find(others.begin(), others.end(), shape) == others.end())
+                changed += regionOf(at, shape);
+        }
+    };
+    missingFrom(m_lines, next.m_lines);
+    missingFrom(next.m_lines, m_lines);
+    missingFrom(m_marks, next.m_marks);
+    missingFrom(next.m_marks, m_marks);
+    if (!(m_label == next.m_label))
+        changed += regionOf(at, m_label, font) + regionOf(at, next.m_label, font);
+    return changed & QRect(QPoint(0, 0), logical);
+}
+
+void Overlay::paint(QPainter &painter, QSize logical, const QFont &font) const
+{
+    const Placing at(m_size, logical);
+    painter.save();
+    // Lines crisp, as the drawing's own; the rings and the text smooth.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const Line &line : m_lines) {
+        if (const auto visible = at.line(line)) {
+            painter.setPen(QPen(QColor::fromRgb(line.colour), line.pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawLine(*visible);
+        }
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    for (const Mark &mark : m_marks) {
+        if (const auto centre = at.mark(mark)) {
+            painter.setPen(QPen(QColor::fromRgb(mark.colour), kMarkPen));
+            painter.drawEllipse(*centre, mark.radius, mark.radius);
+        }
+    }
+    if (const auto box = at.label(m_label, font)) {
+        painter.setPen(kLabelBorder);
+        painter.setBrush(kLabelBackground);
+        painter.drawRect(QRectF(*box).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(*box, Qt::AlignCenter, m_label.text);
+    }
+    painter.restore();
+}
+
+} // namespace toolkit

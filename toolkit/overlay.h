@@ -1,0 +1,79 @@
+#pragma once
+
+#include "toolkit/drawingmodel.h"
+
+#include <QRegion>
+#include <QRgb>
+#include <QString>
+
+#include <vector>
+
+class QFont;
+class QPainter;
+
+namespace toolkit {
+
+// What a surface paints over its drawing, never into it: lines, ring marks
+// and one text label, in user coordinates of a user size of their own (that
+// of the group they go with), in double precision so that a point far off
+// the surface keeps its direction. Nothing of it reaches the drawing's model or
+// image, so taking it away leaves the drawing exactly as it was. Lines are
+// cut to the surface before they are painted, and whatever cannot be placed
+// (a coordinate or the user size not a finite number, or the size 0) is
+// left out.
+class Overlay {
+public:
+    struct Line {
+        double x1;
+        double y1;
+        double x2;
+        double y2;
+        QRgb colour;
+        int pen; // logical pixels
+        bool operator==(const Line &) const = default;
+    };
+    // A ring around a point.
+    struct Mark {
+        double x;
+        double y;
+        QRgb colour;
+        int radius; // logical pixels
+        bool operator==(const Mark &) const = default;
+    };
+    // One line of text beside a point, above and to its right, moved
+    // inside the surface where it would leave it.
+    struct Label {
+        QString text;
+        double x = 0;
+        double y = 0;
+        bool operator==(const Label &) const = default;
+    };
+
+    Overlay() = default;
+    explicit Overlay(UserSize size) : m_size(size) {}
+
+    UserSize userSize() const { return m_size; }
+    void add(const Line &line) { m_lines.push_back(line); }
+    void add(const Mark &mark) { m_marks.push_back(mark); }
+    void setLabel(Label label) { m_label = std::move(label); }
+    const std::vector<Line> &lines() const { return m_lines; }
+    const std::vector<Mark> &marks() const { return m_marks; }
+    const Label &label() const { return m_label; }
+    bool isEmpty() const { return m_lines.empty() && m_marks.empty() && m_label.text.isEmpty(); }
+
+    // The logical pixels it paints on a surface of this size, its label in this font.
+    QRegion region(QSize logical, const QFont &font) const;
+    // Where this and the next one differ: what either paints that the other
+    // does not paint alike.
+    QRegion changesTo(const Overlay &next, QSize logical, const QFont &font) const;
+    // Paints it in logical pixels; the caller clips.
+    void paint(QPainter &painter, QSize logical, const QFont &font) const;
+
+private:
+    UserSize m_size;
+    std::vector<Line> m_lines;
+    std::vector<Mark> m_marks;
+    Label m_label;
+};
+
+} // namespace toolkit
