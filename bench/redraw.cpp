@@ -12,6 +12,7 @@
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
+#include "windows/player.h"
 #include "windows/records.h"
 
 #include <QCoreApplication>
@@ -249,13 +250,16 @@ void settle(int milliseconds)
 class PaintedArea final : public QObject {
 public:
     std::int64_t pixels = 0;
+    std::int64_t rects = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
-            for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+            for (const QRect &r : static_cast<QPaintEvent *>(event)->region()) {
                 pixels += static_cast<std::int64_t>(r.width()) * r.height();
+                ++rects;
+            }
         }
         return QObject::eventFilter(watched, event);
     }
@@ -418,6 +422,60 @@ void plotWindowRepaint(benchmark::State &state, int tracings)
     state.counters["covered"] = covered;
 }
 
+// One step of the construction player over the maximized plot window with
+// its tracings, through the last one: the step's dots shown again, the overlay moved, and the
+// repaint of what they changed. Its floor is a repaint of the whole surface.
+void playerStep(benchmark::State &state, int tracings)
+{
+    windows::Form4 *form = plotWindowWith(tracings);
+    if (form == nullptr) {
+        state.SkipWithError("the plot window did not draw its tracing");
+        return;
+    }
+    windows::Player &player = *form->player;
+    toolkit::Surface &surface = form->surface();
+    player.setClock([] { return qint64{0}; }); // it moves only when stepped
+    if (!player.openLast()) {
+        state.SkipWithError("the player did not open");
+        return;
+    }
+    // What a step leaves to the event loop: the drawing's update, then the paint.
+    const auto repaint = [&] {
+        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(form, QEvent::UpdateRequest);
+    };
+    player.goTo(0);
+    repaint();
+    PaintedArea painted;
+    surface.installEventFilter(&painted);
+    std::int64_t untimed = 0;
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        if (player.step() == player.lastStep()) {
+            // Back to the start, off the clock: that hides the whole tracing.
+            state.PauseTiming();
+            const std::int64_t before = painted.pixels;
+            player.goTo(0);
+            repaint();
+            untimed += painted.pixels - before;
+            state.ResumeTiming();
+        }
+        player.stepBy(1);
+        repaint();
+        ++steps;
+    }
+    surface.removeEventFilter(&painted);
+    player.close();
+    repaint();
+    if (painted.pixels - untimed == 0) {
+        state.SkipWithError("the steps were not repainted");
+        return;
+    }
+    state.counters["rects"] = static_cast<double>(painted.rects) / static_cast<double>(steps);
+    state.counters["painted"] = static_cast<double>(painted.pixels - untimed) / static_cast<double>(steps)
+                                / (static_cast<double>(surface.width()) * surface.height());
+}
+
 } // namespace
 
 void closeWindows()
@@ -446,6 +504,12 @@ std::vector<Comparison> registerRedrawBenchmarks()
         [=](benchmark::State &s) { calibrationRepaint(s, full, plot::kActivationRatio); });
     add("whole_surface_repaint/" + sizeName(full), [=](benchmark::State &s) { wholeSurfaceRepaint(s, full); });
     comparisons.push_back({"repaint after a pass vs whole surface", "calibration_repaint/" + repaint,
+                           "whole_surface_repaint/" + sizeName(full), 0});
+    add("player_step/" + sizeName(full), [](benchmark::State &s) { playerStep(s, 1); });
+    comparisons.push_back({"player step vs whole surface repaint", "player_step/" + sizeName(full),
+                           "whole_surface_repaint/" + sizeName(full), 0.75});
+    add("player_step/" + sizeName(full) + "/tracings:1000", [](benchmark::State &s) { playerStep(s, 1000); });
+    comparisons.push_back({"  the same after 1000 tracings", "player_step/" + sizeName(full) + "/tracings:1000",
                            "whole_surface_repaint/" + sizeName(full), 0});
 
     const std::string tracing = sizeName(full);

@@ -31,6 +31,7 @@ void DrawingModel::add(const Dot &dot)
     if (m_open == nullptr)
         open({});
     m_open->m_dots.push_back(dot);
+    m_open->m_extent.add(dot.x, dot.y, dot.pen);
     ++m_dots;
 }
 
@@ -41,6 +42,8 @@ void DrawingModel::add(const Line &line)
     Line placed = line;
     placed.beforeDot = static_cast<std::uint32_t>(m_open->m_dots.size());
     m_open->m_lines.push_back(placed);
+    m_open->m_extent.add(line.x1, line.y1, line.pen);
+    m_open->m_extent.add(line.x2, line.y2, line.pen);
     ++m_lines;
 }
 

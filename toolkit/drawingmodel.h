@@ -3,6 +3,7 @@
 #include <QRgb>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -83,6 +84,26 @@ public:
     bool isEmpty() const { return m_dots.empty() && m_lines.empty(); }
     std::size_t bytes() const;
 
+    // Where the group lies: the box of every dot's centre and every line's
+    // ends, in user coordinates, and the widest pen; empty for an empty group.
+    struct Extent {
+        float left = INFINITY;
+        float top = INFINITY;
+        float right = -INFINITY;
+        float bottom = -INFINITY;
+        int pen = 0;
+        bool isEmpty() const { return !(left <= right && top <= bottom); }
+        void add(float x, float y, int itemPen)
+        {
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            pen = std::max(pen, itemPen);
+        }
+    };
+    const Extent &extent() const { return m_extent; }
+
     // Every item in the order it was drawn; of the dots, only the first
     // shownDots.
     template <typename OnDot, typename OnLine>
@@ -108,6 +129,7 @@ private:
     std::shared_ptr<const GroupRecord> m_record;
     std::vector<Dot> m_dots;
     std::vector<Line> m_lines;
+    Extent m_extent;
 };
 
 class DrawingModel {

@@ -14,8 +14,9 @@ namespace toolkit {
 
 namespace {
 
-// A long line's region is a band of pieces this long, not its bounding box.
-constexpr double kPiece = 32;
+// A long line's region is a band of pieces this long, not its bounding box:
+// longer pieces cost more pixels, shorter ones more rectangles to repaint.
+constexpr double kPiece = 96;
 constexpr int kMarkPen = 2;
 constexpr int kLabelPadding = 4;
 constexpr int kLabelOffset = 10;
@@ -62,12 +63,10 @@ public:
         return centre;
     }
 
-    std::optional<QRect> label(const Overlay::Label &label, const QFont &font) const
+    std::optional<QRect> label(const Overlay::Label &label, QSize size) const
     {
         if (label.text.isEmpty())
             return std::nullopt;
-        const QSize size = QFontMetrics(font).size(Qt::TextSingleLine, label.text)
-                           + QSize(2 * kLabelPadding, 2 * kLabelPadding);
         // Beside its point, or in the corner when the point has no place.
         const QPointF anchor = point(label.x, label.y).value_or(QPointF(0, size.height() + kLabelOffset));
         const double left = std::clamp(anchor.x() + kLabelOffset, 0.0,
@@ -108,18 +107,31 @@ QRegion regionOf(const Placing &at, const Overlay::Mark &mark)
     return QRectF(*centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).toAlignedRect();
 }
 
-QRegion regionOf(const Placing &at, const Overlay::Label &label, const QFont &font)
+QRegion regionOf(const Placing &at, const Overlay &overlay, const Overlay::Label &label, const QFont &font)
 {
-    const auto box = at.label(label, font);
+    if (label.text.isEmpty())
+        return {};
+    const auto box = at.label(label, overlay.measured(font).size);
     return box ? QRegion(*box) : QRegion();
 }
 
 } // namespace
 
+const Overlay::Measured &Overlay::measured(const QFont &font) const
+{
+    if (!m_measured.valid || m_measured.font != font) {
+        const QFontMetrics metrics(font);
+        m_measured = {font,
+                      metrics.size(Qt::TextSingleLine, m_label.text) + QSize(2 * kLabelPadding, 2 * kLabelPadding),
+                      metrics.ascent(), true};
+    }
+    return m_measured;
+}
+
 QRegion Overlay::region(QSize logical, const QFont &font) const
 {
     const Placing at(m_size, logical);
-    QRegion covered = regionOf(at, m_label, font);
+    QRegion covered = regionOf(at, *this, m_label, font);
     for (const Line &line : m_lines)
         covered += regionOf(at, line);
     for (const Mark &mark : m_marks)
@@ -146,37 +158,59 @@ QRegion Overlay::changesTo(const Overlay &next, QSize logical, const QFont &font
     missingFrom(m_marks, next.m_marks);
     missingFrom(next.m_marks, m_marks);
     if (!(m_label == next.m_label))
-        changed += regionOf(at, m_label, font) + regionOf(at, next.m_label, font);
+        changed += regionOf(at, *this, m_label, font) + regionOf(at, next, next.m_label, font);
     return changed & QRect(QPoint(0, 0), logical);
 }
 
 void Overlay::paint(QPainter &painter, QSize logical, const QFont &font) const
 {
     const Placing at(m_size, logical);
+    // Each shape is painted with the clip narrowed to its own bounds: a clip
+    // of many small rectangles slows a painter down wherever it paints.
+    const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect() : QRectF(QPoint(0, 0), logical);
+    const auto within = [&](const QRectF &bounds, const auto &paintIt) {
+        if (!clip.intersects(bounds))
+            return;
+        painter.save();
+        painter.setClipRect(bounds, Qt::IntersectClip);
+        paintIt();
+        painter.restore();
+    };
     painter.save();
-    // Lines crisp, as the drawing's own; the rings and the text smooth.
+    // Lines and rings crisp, as the drawing's own dots; the text smooth.
     painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
     for (const Line &line : m_lines) {
         if (const auto visible = at.line(line)) {
-            painter.setPen(QPen(QColor::fromRgb(line.colour), line.pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter.drawLine(*visible);
+            const double reach = line.pen / 2.0 + 1;
+            within(QRectF(visible->p1(), visible->p2()).normalized().adjusted(-reach, -reach, reach, reach), [&] {
+                painter.setPen(
+                    QPen(QColor::fromRgb(line.colour), line.pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                painter.drawLine(*visible);
+            });
         }
     }
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setBrush(Qt::NoBrush);
     for (const Mark &mark : m_marks) {
         if (const auto centre = at.mark(mark)) {
-            painter.setPen(QPen(QColor::fromRgb(mark.colour), kMarkPen));
-            painter.drawEllipse(*centre, mark.radius, mark.radius);
+            const double reach = mark.radius + kMarkPen;
+            within(QRectF(*centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)), [&] {
+                painter.setPen(QPen(QColor::fromRgb(mark.colour), kMarkPen));
+                painter.drawEllipse(*centre, mark.radius, mark.radius);
+            });
         }
     }
-    if (const auto box = at.label(m_label, font)) {
-        painter.setPen(kLabelBorder);
-        painter.setBrush(kLabelBackground);
-        painter.drawRect(QRectF(*box).adjusted(0.5, 0.5, -0.5, -0.5));
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(*box, Qt::AlignCenter, m_label.text);
+    const auto box = m_label.text.isEmpty() ? std::nullopt : at.label(m_label, measured(font).size);
+    if (box) {
+        within(*box, [&] {
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setPen(kLabelBorder);
+            painter.setBrush(kLabelBackground);
+            painter.drawRect(QRectF(*box).adjusted(0.5, 0.5, -0.5, -0.5));
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            // At its baseline: a text in a rectangle is laid out anew at every paint.
+            painter.drawText(box->topLeft() + QPoint(kLabelPadding, kLabelPadding + m_measured.ascent), m_label.text);
+        });
     }
     painter.restore();
 }

@@ -2,13 +2,13 @@
 
 #include "toolkit/drawingmodel.h"
 
+#include <QFont>
 #include <QRegion>
 #include <QRgb>
 #include <QString>
 
 #include <vector>
 
-class QFont;
 class QPainter;
 
 namespace toolkit {
@@ -55,7 +55,11 @@ public:
     UserSize userSize() const { return m_size; }
     void add(const Line &line) { m_lines.push_back(line); }
     void add(const Mark &mark) { m_marks.push_back(mark); }
-    void setLabel(Label label) { m_label = std::move(label); }
+    void setLabel(Label label)
+    {
+        m_label = std::move(label);
+        m_measured.valid = false;
+    }
     const std::vector<Line> &lines() const { return m_lines; }
     const std::vector<Mark> &marks() const { return m_marks; }
     const Label &label() const { return m_label; }
@@ -69,11 +73,23 @@ public:
     // Paints it in logical pixels; the caller clips.
     void paint(QPainter &painter, QSize logical, const QFont &font) const;
 
+    // The label's size and the height of its text above the baseline, in a font.
+    struct Measured {
+        QFont font;
+        QSize size;
+        int ascent = 0;
+        bool valid = false;
+    };
+    const Measured &measured(const QFont &font) const;
+
 private:
     UserSize m_size;
     std::vector<Line> m_lines;
     std::vector<Mark> m_marks;
     Label m_label;
+    // Measuring a text costs more than painting a whole step: it is done
+    // once for each label and font.
+    mutable Measured m_measured;
 };
 
 } // namespace toolkit

@@ -183,6 +183,21 @@ void Rasterizer::draw(const DrawingModel &model)
     }
 }
 
+bool Rasterizer::reaches(const Group &group, const QRect &area)
+{
+    const Group::Extent &extent = group.extent();
+    if (extent.isEmpty())
+        return false;
+    const UserMapping &mapping = mappingFor(group.userSize());
+    const QPointF from = mapping.toPixels(extent.left, extent.top);
+    const QPointF to = mapping.toPixels(extent.right, extent.bottom);
+    // Not finite, or too far to tell: drawn as any other.
+    if (!finite(from) || !finite(to))
+        return true;
+    const double reach = devicePen(extent.pen) + 1;
+    return QRectF(from, to).normalized().adjusted(-reach, -reach, reach, reach).intersects(area);
+}
+
 void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &areas)
 {
     std::vector<QRect> clips;
@@ -203,13 +218,28 @@ void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &are
 
     // Every item in the order a whole pass draws it; only those that reach
     // an area are drawn, each only there.
+    std::vector<QRectF> nearAreas;
     for (const DrawingModel::Entry &entry : model.entries()) {
-        if (entry.hidden)
+        if (entry.hidden || !reaches(*entry.group, bounds))
             continue;
         const UserSize size = entry.group->userSize();
         const UserMapping &mapping = mappingFor(size);
+        // The areas in user coordinates, wide enough for any dot of the
+        // group: most dots are passed over without being placed.
+        const double reach = devicePen(entry.group->extent().pen) + 1;
+        nearAreas.clear();
+        for (const QRect &clip : clips) {
+            const QPointF from = mapping.toUser(QPointF(clip.left() - reach, clip.top() - reach));
+            const QPointF to = mapping.toUser(QPointF(clip.right() + 1 + reach, clip.bottom() + 1 + reach));
+            nearAreas.push_back(QRectF(from, to).normalized());
+        }
         entry.group->forEachItem(
             [&](const Dot &dot) {
+                const auto near = [&dot](const QRectF &a) {
+                    return dot.x >= a.left() && dot.x <= a.right() && dot.y >= a.top() && dot.y <= a.bottom();
+                };
+                if (std::none_of(nearAreas.begin(), nearAreas.end(), near))
+                    return;
                 const QRect square = dotRect(dot, mapping);
                 if (!square.intersects(bounds))
                     return;

@@ -60,6 +60,8 @@ private:
     // image, with its pen in device pixels; nothing when it misses the image.
     std::optional<QLineF> placed(const Line &line, UserSize size, int pen);
     static QRect touchedBy(const QLineF &visible, int pen);
+    // Whether anything of a group may land in an area of device pixels.
+    bool reaches(const Group &group, const QRect &area);
     // Draws a placed line, only within the clip.
     void drawPlaced(const QLineF &visible, QRgb colour, int pen, const QRect &clip);
     // A line one device pixel wide along an axis, straight into the image

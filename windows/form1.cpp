@@ -1,6 +1,7 @@
 #include "windows/form1.h"
 
 #include "toolkit/button.h"
+#include "windows/texts.h"
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -76,6 +77,7 @@ Form1::Form1(Navigator &navigator)
     OLE1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OLE1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OLE1->setFocusPolicy(Qt::NoFocus);
+    OLE1->setAccessibleName(text::kTitlePage);
     OLE1->viewport()->setCursor(Qt::ArrowCursor);
 
     Command1 = addButton(QStringLiteral("AVANTI"), {3600, 5640, 2895, 855});

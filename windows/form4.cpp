@@ -11,6 +11,8 @@
 #include "windows/axes.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
+#include "windows/inspector.h"
+#include "windows/player.h"
 #include "windows/records.h"
 #include "windows/texts.h"
 
@@ -67,6 +69,12 @@ Form4::Form4(Navigator &navigator, const Form2 &calibration, Form3 &constants)
     connect(copy, &QAction::triggered, this, &Form4::CopiaImmagine);
     connect(save, &QAction::triggered, this, &Form4::SalvaImmagine);
 
+    // The construction player and the inspector of the dots show what made
+    // the drawing over it, never in it; the player's entries come first.
+    player = new Player(surface(), *this);
+    surface().insertActions(copy, {player->showHereAction(), player->showAction()});
+    new Inspector(surface());
+
     setTabOrder(Command3, Command2);
     setTabOrder(Command2, Command1);
     setTabOrder(Command1, Text1);
@@ -83,6 +91,7 @@ Form4::Form4(Navigator &navigator, const Form2 &calibration, Form3 &constants)
 
 void Form4::Form_Activate()
 {
+    PrimaDiCambiare();
     toolkit::Drawing &d = drawing();
     values.P1 = plot::kP1;
     m_ratio = m_calibration.Incr;
@@ -105,34 +114,56 @@ void Form4::CALCOLA()
     d.endGroup(record ? std::make_shared<TracingGroupRecord>(m_ratio, std::move(*record)) : nullptr);
 }
 
+void Form4::Form_Deactivate()
+{
+    PrimaDiCambiare();
+}
+
+void Form4::PrimaDiCambiare()
+{
+    player->close();
+}
+
+void Form4::resizeEvent(QResizeEvent *event)
+{
+    PrimaDiCambiare();
+    Window::resizeEvent(event);
+}
+
 void Form4::Command1_Click()
 {
+    PrimaDiCambiare();
     m_navigator.show(WindowName::Form3);
 }
 
 void Form4::Command2_Click()
 {
+    PrimaDiCambiare();
     drawing().clear();
     Form_Activate();
 }
 
 void Form4::Command3_Click()
 {
+    PrimaDiCambiare();
     m_navigator.end();
 }
 
 void Form4::Command5_Click()
 {
+    PrimaDiCambiare();
     CALCOLA();
 }
 
 void Form4::CopiaImmagine()
 {
+    PrimaDiCambiare();
     toolkit::copyDrawing(drawing());
 }
 
 void Form4::SalvaImmagine()
 {
+    PrimaDiCambiare();
     const std::vector<toolkit::FileType> types = {{text::kPngFilter, QStringLiteral("png")},
                                                   {text::kSvgFilter, QStringLiteral("svg")}};
     const auto chosen = toolkit::askSaveFile(text::kSavePictureCaption, text::kSuggestedPicture, types);

@@ -13,6 +13,7 @@ namespace windows {
 
 class Form2;
 class Form3;
+class Player;
 
 // The plot window: axes at the scale that the calibration ratio gives, and the
 // two-segment curves traced over whatever the surface already shows. It reads
@@ -37,6 +38,7 @@ public:
     plot::TracingState values;
 
     void Form_Activate() override;
+    void Form_Deactivate() override;
     void CALCOLA();
     void Command1_Click();
     void Command2_Click();
@@ -46,6 +48,16 @@ public:
     // menu or from Ctrl+C and Ctrl+S.
     void CopiaImmagine();
     void SalvaImmagine();
+
+    // Before the drawing changes or the window is left: closes whatever is
+    // shown over the drawing, so that it is exactly the drawing again.
+    void PrimaDiCambiare();
+
+    // The construction player: F5 and the drawing's context menu open it.
+    Player *player = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     double LeggiText1() override;

@@ -12,6 +12,9 @@ namespace windows::text {
 
 inline const QString kProgramTitle = QStringLiteral("MORVELTA");
 
+// The title window's page, as assistive technologies name it.
+inline const QString kTitlePage = QStringLiteral("Frontespizio");
+
 // The calibration window.
 inline const QString kRatioRefused = QStringLiteral("Impostare la risoluzione SCHERMO");
 
@@ -39,6 +42,30 @@ inline const QString kSuggestedPicture = QStringLiteral("morvelta.png");
 inline const QString kPngFilter = QStringLiteral("Immagine PNG (*.png)");
 inline const QString kSvgFilter = QStringLiteral("Disegno vettoriale SVG (*.svg)");
 QString pictureNotSaved(const QString &path);
+
+// The construction player and the inspector of the plot window.
+inline const QString kShowConstruction = QStringLiteral("Mostra la costruzione");
+inline const QString kShowConstructionHere = QStringLiteral("Mostra la costruzione da qui");
+inline const QString kPlay = QStringLiteral("Riproduci");
+inline const QString kPause = QStringLiteral("Pausa");
+inline const QString kStepBack = QStringLiteral("Passo indietro");
+inline const QString kStepForward = QStringLiteral("Passo avanti");
+inline const QString kStepSlider = QStringLiteral("ALFA");
+inline const QString kSpeed = QStringLiteral("Velocità");
+inline const QString kSpeedUnit = QStringLiteral(" passi/s");
+inline const QString kClosePlayer = QStringLiteral("Chiudi");
+inline const QString kPlayerBar = QStringLiteral("Costruzione");
+inline const QString kOnOA = QStringLiteral("punto su OA");
+inline const QString kOnAB = QStringLiteral("punto su AB");
+inline const QString kEndE = QStringLiteral("estremo E");
+// What the player shows beside the chain at a step: ALFA and E, or what left the field.
+QString stepLabel(const plot::Step &step);
+// The name of a palette colour.
+QString colourName(int paletteIndex);
+// What the inspector tells of a dot of a tracing: the tracing's number in
+// the drawing and its colours, which point of which step, where it lies
+// from the crossing of the axes, and the constants and increments.
+QString dotDescription(const plot::TracingRecord &tracing, int number, std::uint16_t label);
 
 } // namespace windows::text
 

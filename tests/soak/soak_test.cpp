@@ -9,7 +9,11 @@
 // - the calibration ratio 0.51 or the ratio of the bar's position;
 // - nothing that is not a finite number reached a drawing surface;
 // - the program ended only through "ESCI" or the close of its last window,
-//   and then every window is gone; it is then started again.
+//   and then every window is gone; it is then started again;
+// - the construction player open only over the current plot window; closed,
+//   the whole drawing shown and nothing over it, and once it has closed the
+//   drawing is pixel for pixel what its model draws; its own actions change
+//   no value of any window and draw nothing.
 // A sanitizer build adds: no invalid access, no undefined behaviour.
 //
 // MORVELTA_SOAK_SEED and MORVELTA_SOAK_ACTIONS choose the seed and the number
@@ -21,11 +25,13 @@
 #include "plot/calibration.h"
 #include "programtest.h"
 #include "toolkit/button.h"
+#include "toolkit/rasterizer.h"
 #include "toolkit/surface.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
+#include "windows/player.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,6 +39,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -43,6 +51,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -196,9 +205,11 @@ public:
                 return;
         }
         std::printf("soak: seed %llu, %ld actions, %ld program runs, %ld ended through ESCI, "
-                    "%ld through the close of the last window, %ld reached the plot, %ld actions with it open, %lld messages\n",
+                    "%ld through the close of the last window, %ld reached the plot, %ld actions with it open, %lld messages, "
+                    "%ld actions with the player open, %ld closes of the player\n",
                     static_cast<unsigned long long>(m_seed), m_done, m_runs, m_esciEnds, m_closeEnds,
-                    m_plotRuns + (program().hasForm4() ? 1 : 0), m_plotActions, m_messages);
+                    m_plotRuns + (program().hasForm4() ? 1 : 0), m_plotActions, m_messages, m_playerOpenActions,
+                    m_playerCloses);
     }
 
 private:
@@ -302,9 +313,9 @@ private:
 
     // A click of a window that lies under another brings it to the front first,
     // as the window system does.
-    void maybeBringToFront(QWidget *window)
+    void maybeBringToFront(QWidget *window, bool always = false)
     {
-        if (window != program().current() && !m_dice.oneIn(3)) {
+        if (window != program().current() && (always || !m_dice.oneIn(3))) {
             note("the window system activates " + nameOf(window));
             QWindowSystemInterface::handleWindowActivated(window->windowHandle());
             testing_support::processEvents();
@@ -323,23 +334,160 @@ private:
         const std::vector<toolkit::Window *> windows = openWindows();
         if (windows.empty())
             return;
+        // While the player is open, the student mostly watches and steers it.
+        app::Registry &r = program();
+        if (r.hasForm4() && r.form4().player->isOpen() && m_dice.oneIn(2)) {
+            playTheConstruction();
+            return;
+        }
         const int roll = m_dice.below(100);
         if (roll < 25)
             clickSomething(windows);
-        else if (roll < 38)
+        else if (roll < 37)
             goOn();
-        else if (roll < 58)
+        else if (roll < 55)
             typeSomething(windows);
-        else if (roll < 70)
+        else if (roll < 67)
             pressAKey();
-        else if (roll < 82)
+        else if (roll < 78)
             moveTheBar(windows);
-        else if (roll < 93)
+        else if (roll < 88)
             switchWindows(windows);
+        else if (roll < 94)
+            playTheConstruction();
         else if (roll < 98)
             resizeOrRestore(windows);
         else if (windows.size() > 1 || m_dice.oneIn(3))
             closeAWindow(windows);
+    }
+
+    // The construction player of the plot window: opened with F5 or at a dot,
+    // played, stepped, dragged, sped up, left to run for a while. Its clock
+    // is the soak's own, so that a seed replays the same steps.
+    void playTheConstruction()
+    {
+        app::Registry &r = program();
+        if (!r.hasForm4() || !r.form4().isVisible())
+            return;
+        windows::Form4 &plotWindow = r.form4();
+        windows::Player &player = *plotWindow.player;
+        // The student looks at the drawing: the plot window is in front.
+        maybeBringToFront(&plotWindow, true);
+        if (r.current() != &plotWindow)
+            return;
+        m_playerAction = Snapshot::of(r);
+        const int choice = m_dice.below(player.isOpen() ? 8 : 2);
+        switch (choice) {
+        case 0: {
+            QWidget *focus = plotWindow.focusWidget() != nullptr ? plotWindow.focusWidget() : &plotWindow;
+            note("key F5 to " + describe(focus));
+            QTest::keyClick(focus, Qt::Key_F5);
+            break;
+        }
+        case 1: {
+            // A right click on a dot, most of the time, and "Mostra la costruzione da qui".
+            const toolkit::Drawing &drawing = plotWindow.drawing();
+            QPoint at = somewhereIn(&plotWindow.surface());
+            const auto &entries = drawing.model().entries();
+            if (!entries.empty() && !m_dice.oneIn(4)) {
+                const auto &dots = m_dice.pick(entries).group->dots();
+                if (!dots.empty()) {
+                    const toolkit::Dot &dot = m_dice.pick(dots);
+                    const QPointF p = drawing.toPixels(dot.x, dot.y) / drawing.pixelRatio();
+                    at = QPoint(static_cast<int>(p.x()), static_cast<int>(p.y()));
+                }
+            }
+            note("right click on the drawing at (" + std::to_string(at.x()) + ',' + std::to_string(at.y())
+                 + "): show the construction from there");
+            player.openAt(at);
+            break;
+        }
+        case 2:
+        case 3: {
+            const auto later = std::chrono::milliseconds(m_dice.between(0, 3000));
+            note("the player runs for " + std::to_string(later.count()) + " ms");
+            m_playerClock += later.count();
+            player.beat();
+            break;
+        }
+        case 4: {
+            const int ALFA = m_dice.between(-5, 95);
+            note("drag the player's slider to " + std::to_string(ALFA));
+            player.stepSlider->setValue(ALFA);
+            break;
+        }
+        case 5: {
+            const int speed = m_dice.between(-1, 70);
+            note("set the player's speed to " + std::to_string(speed));
+            player.speedBox->setValue(speed);
+            break;
+        }
+        default: {
+            const std::vector<Qt::Key> keys = {Qt::Key_Space, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
+                                               Qt::Key_End,   Qt::Key_Tab,  Qt::Key_Escape};
+            const Qt::Key key = m_dice.pick(keys);
+            QWidget *focus = QApplication::focusWidget();
+            if (focus == nullptr)
+                return;
+            note("key " + utf8(QKeySequence(key).toString()) + " to " + describe(focus));
+            QTest::keyClick(focus, key);
+            break;
+        }
+        }
+    }
+
+    // What the player's own actions must leave as they were.
+    struct Snapshot {
+        bool taken = false;
+        std::int16_t colour = 0;
+        double ratio = 0;
+        std::size_t plotItems = 0;
+        toolkit::Window *current = nullptr;
+
+        static Snapshot of(app::Registry &r)
+        {
+            return {true, r.hasForm3() ? r.form3().Miocolor : std::int16_t{0}, r.hasForm2() ? r.form2().Incr : 0,
+                    r.form4().drawing().itemCount(), r.current()};
+        }
+    };
+
+    bool checkPlayer()
+    {
+        app::Registry &r = program();
+        const Snapshot action = std::exchange(m_playerAction, Snapshot{});
+        const bool wasOpen = std::exchange(m_playerWasOpen, false);
+        if (!r.hasForm4() || r.endRequested())
+            return true;
+        windows::Form4 &plotWindow = r.form4();
+        windows::Player &player = *plotWindow.player;
+        player.setClock([this] { return m_playerClock; });
+        toolkit::Drawing &drawing = plotWindow.drawing();
+        if (action.taken
+            && (action.colour != (r.hasForm3() ? r.form3().Miocolor : 0) || action.ratio != (r.hasForm2() ? r.form2().Incr : 0)
+                || action.plotItems != drawing.itemCount() || action.current != r.current()))
+            return failed("an action of the player changed a window's value, drew or switched windows");
+        if (player.isOpen()) {
+            m_playerWasOpen = true;
+            ++m_playerOpenActions;
+            if (r.current() != &plotWindow || !plotWindow.isVisible() || !player.bar->isVisible())
+                return failed("the player is open but not over the current plot window");
+            return true;
+        }
+        for (const toolkit::DrawingModel::Entry &entry : drawing.model().entries()) {
+            if (entry.shownDots != toolkit::kAllDots)
+                return failed("the player is closed but dots of the drawing are still hidden");
+        }
+        if (!plotWindow.surface().overlay().isEmpty() || (player.bar != nullptr && player.bar->isVisible()))
+            return failed("the player is closed but its overlay or its bar is still shown");
+        if (wasOpen) {
+            ++m_playerCloses;
+            toolkit::Rasterizer fresh;
+            fresh.reset(drawing.image().size(), drawing.pixelRatio(), drawing.background());
+            fresh.draw(drawing.model());
+            if (fresh.image() != drawing.image())
+                return failed("once the player closed, the drawing is not what its model draws");
+        }
+        return true;
     }
 
     // Now and then the student does what the current window asks, so that
@@ -784,7 +932,7 @@ private:
 
         if (r.current() != nullptr && !r.current()->isVisible())
             return failed("the current window is not open");
-        if (!checkSwitch())
+        if (!checkSwitch() || !checkPlayer())
             return false;
         checkBoxSwitch();
         if (!m_boxFault.empty())
@@ -827,6 +975,11 @@ private:
     long m_plotRuns = 0;
     long m_plotActions = 0;
     long long m_messages = 0;
+    Snapshot m_playerAction;
+    bool m_playerWasOpen = false;
+    qint64 m_playerClock = 0;
+    long m_playerOpenActions = 0;
+    long m_playerCloses = 0;
 };
 
 class SoakTest : public testing_support::ProgramTest {

@@ -4,11 +4,17 @@
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
+#include "windows/player.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
+#include <QFrame>
 #include <QLineEdit>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
 
 #include <set>
 #include <utility>
@@ -77,6 +83,39 @@ TEST_F(AccessibilityTest, EveryButtonIsAnnouncedByItsCaption)
     EXPECT_EQ(buttons, 1 + 3 + 2 + 4);
     EXPECT_EQ(accessibleName(program().form4().Command2),
               QStringLiteral("         Cancella             gli ultimi dati  "));
+}
+
+TEST_F(AccessibilityTest, TheTitlePageAndThePlayersControlsHaveNames)
+{
+    EXPECT_EQ(accessibleName(program().form1().OLE1), QStringLiteral("Frontespizio"));
+
+    testing_support::acceptDefaultConstants(program());
+    showAndSettle(windows::WindowName::Form4);
+    windows::Form4 &plot = program().form4();
+    QTest::keyClick(plot.Command3, Qt::Key_F5);
+    windows::Player &player = *plot.player;
+    ASSERT_TRUE(player.isOpen());
+    player.togglePlay(); // paused: the button offers to play
+    const std::pair<QWidget *, QString> controls[] = {
+        {player.bar, QStringLiteral("Costruzione")},
+        {player.playButton, QStringLiteral("Riproduci")},
+        {player.backButton, QStringLiteral("Passo indietro")},
+        {player.forwardButton, QStringLiteral("Passo avanti")},
+        {player.stepSlider, QStringLiteral("ALFA")},
+        {player.speedBox, QStringLiteral("Velocità")},
+        {player.speedBox->findChild<QLineEdit *>(), QStringLiteral("Velocità")},
+        {player.closeButton, QStringLiteral("Chiudi")},
+    };
+    for (const auto &[control, name] : controls)
+        EXPECT_EQ(accessibleName(control), name) << control->metaObject()->className();
+    // No control of the bar is left out.
+    for (QWidget *control : player.bar->findChildren<QWidget *>()) {
+        if (control->focusPolicy() != Qt::NoFocus) {
+            EXPECT_FALSE(accessibleName(control).isEmpty()) << control->metaObject()->className();
+        }
+    }
+    // The slider tells the step it shows.
+    EXPECT_TRUE(player.stepSlider->accessibleDescription().startsWith(QStringLiteral("ALFA = 0°")));
 }
 
 } // namespace

@@ -135,7 +135,9 @@ TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopyAndSave)
     QContextMenuEvent event(QContextMenuEvent::Mouse, spot, form.surface().mapToGlobal(spot));
     QApplication::sendEvent(&form.surface(), &event);
     processEvents();
-    EXPECT_EQ(offered, QStringList({QStringLiteral("Copia immagine\tCtrl+C"), QStringLiteral("Salva immagine…\tCtrl+S")}));
+    // Away from the dots, the player's entry for the last tracing comes first.
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Mostra la costruzione\tF5"), QStringLiteral("Copia immagine\tCtrl+C"),
+                                    QStringLiteral("Salva immagine…\tCtrl+S")}));
     EXPECT_EQ(dialog.asked, 1);
     EXPECT_EQ(dialog.askedCaption, QStringLiteral("Salva immagine"));
 }

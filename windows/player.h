@@ -1,0 +1,134 @@
+#pragma once
+
+#include "toolkit/drawingmodel.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QSlider;
+class QSpinBox;
+class QTimer;
+class QWidget;
+
+namespace toolkit {
+class Button;
+class Overlay;
+class Surface;
+} // namespace toolkit
+
+namespace windows {
+
+struct TracingDot;
+struct TracingGroupRecord;
+
+// The construction player of the plot window: it shows, step by step, how
+// one tracing of the drawing was made. Over the drawing, never into it: the
+// segments OA and AB, the chain of two links that makes point E, the step's
+// points on OA and AB marked, and a label with ALFA and E. The tracing's dots
+// of the later steps are hidden and come back as the chain reaches them.
+// A small bar over the lower left of the drawing plays, pauses, steps and
+// closes it; it is there only while the player is open.
+//
+// It reads the tracing's record and nothing else: every step comes from the
+// step function with the recorded increments, no box is read, no message
+// shown, no value of any window changed. Closing it shows the drawing
+// exactly as it was.
+class Player final : public QObject {
+    Q_OBJECT
+public:
+    Player(toolkit::Surface &surface, QWidget &window);
+    ~Player() override;
+    Player(const Player &) = delete;
+    Player &operator=(const Player &) = delete;
+
+    // "Mostra la costruzione" (F5): the last tracing, played from its first
+    // step; nothing when the drawing holds none. "Mostra la costruzione da
+    // qui" (Shift+F5): the tracing and step of the dot right-clicked, or of
+    // the dot under the mouse, paused. For the drawing's context menu, where
+    // the first is greyed without a tracing and the second shown only on a dot.
+    QAction *showAction() const { return m_show; }
+    QAction *showHereAction() const { return m_showHere; }
+
+    bool openLast();
+    bool openAt(QPoint logical);
+    // The drawing whole again, the overlay and the bar gone; the keyboard
+    // focus, when it was in the bar, back on the control that had it before.
+    void close();
+
+    bool isOpen() const { return m_open; }
+    bool isPlaying() const { return m_playing; }
+    int step() const { return m_step; }
+    int lastStep() const { return m_last; }
+    int speed() const;
+
+    void togglePlay();
+    void stepBy(int steps);
+    void goTo(int ALFA);
+
+    // The clock that the pace follows, in milliseconds.
+    void setClock(std::function<qint64()> clock);
+    // One beat of the pace: shows the step that is due by the clock, skipping
+    // those a slow machine had no time for; at the last step it pauses.
+    void beat();
+
+    // The bar and its controls, made when the player first opens.
+    QFrame *bar = nullptr;
+    toolkit::Button *playButton = nullptr;    // "Riproduci" / "Pausa"
+    toolkit::Button *backButton = nullptr;    // "Passo indietro"
+    toolkit::Button *forwardButton = nullptr; // "Passo avanti"
+    QSlider *stepSlider = nullptr;            // ALFA
+    QSpinBox *speedBox = nullptr;             // "Velocità", steps per second
+    toolkit::Button *closeButton = nullptr;   // "Chiudi"
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class Start { Playing, Paused };
+
+    void open(const TracingDot &tracing, int ALFA, Start start);
+    void makeBar();
+    void show(int ALFA);
+    toolkit::Overlay overlayAt(int ALFA) const;
+    void play();
+    void pause();
+    void restartPace();
+    bool keyInBar(QEvent *event);
+    void contextMenu(QEvent *event);
+
+    toolkit::Surface &m_surface;
+    QWidget &m_window;
+    QAction *m_show = nullptr;
+    QAction *m_showHere = nullptr;
+    QTimer *m_timer = nullptr;
+    QLabel *m_stepCaption = nullptr;
+    QLabel *m_speedCaption = nullptr;
+    std::vector<QWidget *> m_controls; // the bar's, in the order Tab visits them
+    std::function<qint64()> m_clock;
+
+    bool m_open = false;
+    bool m_playing = false;
+    // The group shown, kept alive with its record while it is.
+    std::shared_ptr<const toolkit::Group> m_group;
+    const TracingGroupRecord *m_record = nullptr;
+    int m_step = 0;
+    int m_last = 0;
+    // How many of the group's dots belong to the steps up to each ALFA.
+    std::vector<std::size_t> m_dotsUpTo;
+    // Where the pace started: the step and the clock's time.
+    int m_paceStep = 0;
+    qint64 m_paceStart = 0;
+    QPointer<QWidget> m_focusBefore;
+    // The place right-clicked while the drawing's context menu is open.
+    std::optional<QPoint> m_menuPlace;
+};
+
+} // namespace windows
