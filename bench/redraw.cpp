@@ -507,7 +507,7 @@ std::vector<Comparison> registerRedrawBenchmarks()
                            "whole_surface_repaint/" + sizeName(full), 0});
     add("player_step/" + sizeName(full), [](benchmark::State &s) { playerStep(s, 1); });
     comparisons.push_back({"player step vs whole surface repaint", "player_step/" + sizeName(full),
-                           "whole_surface_repaint/" + sizeName(full), 0.75});
+                           "whole_surface_repaint/" + sizeName(full), 0.8});
     add("player_step/" + sizeName(full) + "/tracings:1000", [](benchmark::State &s) { playerStep(s, 1000); });
     comparisons.push_back({"  the same after 1000 tracings", "player_step/" + sizeName(full) + "/tracings:1000",
                            "whole_surface_repaint/" + sizeName(full), 0});

@@ -110,11 +110,11 @@ public:
     void forEachItem(OnDot &&onDot, OnLine &&onLine, std::size_t shownDots = kAllDots) const
     {
         auto line = m_lines.begin();
-        const std::size_t dots = std::min(shownDots, m_dots.size());
+        const std::size_t shown = std::min(shownDots, m_dots.size());
         for (std::size_t i = 0; i < m_dots.size(); ++i) {
             for (; line != m_lines.end() && line->beforeDot <= i; ++line)
                 onLine(*line);
-            if (i < dots)
+            if (i < shown)
                 onDot(m_dots[i]);
         }
         for (; line != m_lines.end(); ++line)

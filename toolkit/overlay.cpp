@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 
 namespace toolkit {
@@ -131,11 +132,10 @@ const Overlay::Measured &Overlay::measured(const QFont &font) const
 QRegion Overlay::region(QSize logical, const QFont &font) const
 {
     const Placing at(m_size, logical);
+    const auto plus = [&at](QRegion sum, const auto &shape) { return sum += regionOf(at, shape); };
     QRegion covered = regionOf(at, *this, m_label, font);
-    for (const Line &line : m_lines)
-        covered += regionOf(at, line);
-    for (const Mark &mark : m_marks)
-        covered += regionOf(at, mark);
+    covered = std::accumulate(m_lines.begin(), m_lines.end(), covered, plus);
+    covered = std::accumulate(m_marks.begin(), m_marks.end(), covered, plus);
     return covered & QRect(QPoint(0, 0), logical);
 }
 

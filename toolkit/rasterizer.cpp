@@ -8,12 +8,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace toolkit {
 
 namespace {
 
 bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+// To single precision, as dots hold their coordinates, held within its range.
+float single(double value)
+{
+    constexpr double largest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -largest, largest));
+}
 
 } // namespace
 
@@ -218,7 +226,13 @@ void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &are
 
     // Every item in the order a whole pass draws it; only those that reach
     // an area are drawn, each only there.
-    std::vector<QRectF> nearAreas;
+    struct NearArea {
+        float left;
+        float top;
+        float right;
+        float bottom;
+    };
+    std::vector<NearArea> nearAreas;
     for (const DrawingModel::Entry &entry : model.entries()) {
         if (entry.hidden || !reaches(*entry.group, bounds))
             continue;
@@ -231,12 +245,13 @@ void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &are
         for (const QRect &clip : clips) {
             const QPointF from = mapping.toUser(QPointF(clip.left() - reach, clip.top() - reach));
             const QPointF to = mapping.toUser(QPointF(clip.right() + 1 + reach, clip.bottom() + 1 + reach));
-            nearAreas.push_back(QRectF(from, to).normalized());
+            const QRectF area = QRectF(from, to).normalized();
+            nearAreas.push_back({single(area.left()), single(area.top()), single(area.right()), single(area.bottom())});
         }
         entry.group->forEachItem(
             [&](const Dot &dot) {
-                const auto near = [&dot](const QRectF &a) {
-                    return dot.x >= a.left() && dot.x <= a.right() && dot.y >= a.top() && dot.y <= a.bottom();
+                const auto near = [&dot](const NearArea &a) {
+                    return dot.x >= a.left && dot.x <= a.right && dot.y >= a.top && dot.y <= a.bottom;
                 };
                 if (std::none_of(nearAreas.begin(), nearAreas.end(), near))
                     return;

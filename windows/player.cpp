@@ -159,10 +159,10 @@ void Player::open(const TracingDot &tracing, int ALFA, Start start)
     const std::vector<toolkit::Dot> &dots = m_group->dots();
     m_dotsUpTo.assign(static_cast<std::size_t>(m_last) + 1, 0);
     std::size_t upTo = 0;
-    for (int step = 0; step <= m_last; ++step) {
-        while (upTo < dots.size() && plot::stepOf(dots[upTo].label) <= step)
+    for (int upToALFA = 0; upToALFA <= m_last; ++upToALFA) {
+        while (upTo < dots.size() && plot::stepOf(dots[upTo].label) <= upToALFA)
             ++upTo;
-        m_dotsUpTo[static_cast<std::size_t>(step)] = upTo;
+        m_dotsUpTo[static_cast<std::size_t>(upToALFA)] = upTo;
     }
     m_focusBefore = focusBefore;
     m_open = true;
@@ -232,7 +232,7 @@ toolkit::Overlay Player::overlayAt(int ALFA) const
     const plot::TracingRecord &tracing = m_record->tracing;
     const plot::TracingSetup setup = tracing.setup();
     const plot::TracingRecord::Increments increments = tracing.incrementsAt(ALFA);
-    const plot::Step step = plot::tracingStep(setup, ALFA, increments.V1e, increments.V2e);
+    const plot::Step made = plot::tracingStep(setup, ALFA, increments.V1e, increments.V2e);
 
     toolkit::Overlay overlay(m_group->userSize());
     const auto line = [&](plot::Point from, plot::Point to, QRgb colour, int pen) {
@@ -249,17 +249,17 @@ toolkit::Overlay Player::overlayAt(int ALFA) const
     line(origin, segments.A, kSegmentGrey, kSegmentPen);
     line(segments.A, segments.B, kSegmentGrey, kSegmentPen);
     plot::Point labelAt = origin;
-    if (const auto chain = plot::chainOf(step)) {
-        const QRgb points = colourOf(tracing.colourAt(ALFA));
-        const QRgb end = colourOf(tracing.colourAt(ALFA) + 1);
-        line(origin, chain->joint, points, kChainPen);
-        line(chain->joint, chain->E, end, kChainPen);
-        mark(chain->onOA, points);
-        mark(chain->onAB, points);
+    if (const auto chain = plot::chainOf(made)) {
+        const QRgb ofPoints = colourOf(tracing.colourAt(ALFA));
+        const QRgb ofE = colourOf(tracing.colourAt(ALFA) + 1);
+        line(origin, chain->joint, ofPoints, kChainPen);
+        line(chain->joint, chain->E, ofE, kChainPen);
+        mark(chain->onOA, ofPoints);
+        mark(chain->onAB, ofPoints);
         labelAt = chain->E;
     }
     const plot::Point label = plot::onSurface(setup, labelAt);
-    overlay.setLabel({text::stepLabel(step), label.x, label.y});
+    overlay.setLabel({text::stepLabel(made), label.x, label.y});
     return overlay;
 }
 

@@ -13,7 +13,8 @@ the Debian packages xvfb, openbox, xdotool, x11-utils and imagemagick.
 
 The program runs under Italian regional settings where the system has them,
 otherwise under C.UTF-8, and the number typed follows them. With --screenshots
-it also keeps a picture of each of the four windows, frame included. It exits
+it also keeps a picture of each of the four windows, frame included, and one
+of the plot window half-way through its construction. It exits
 with 0 when the whole road passed, 1 with a message otherwise (logs and the
 last screenshot stay in the artifacts folder).
 """
@@ -456,6 +457,29 @@ def road(desk, pictures):
     if desk.windows_named("MORVELTA"):
         raise Failure("a message box is open over the plot window")
     picture(form4, "form4", 50)
+
+    # The construction player from the keyboard alone: F5 plays the tracing,
+    # Space pauses it, Home and 45 steps to the right bring it half-way. The
+    # points of the later steps are hidden until Esc closes it.
+    desk.step = "construction player"
+    later = [(BLUE, 302.7189, 76.4910), (GREEN, 389.1420, 120.5258)]  # points 1 and E at ALFA 60
+
+    def hidden(screen):
+        for colour, ux, uy in later:
+            sx, sy = x + ux / PLOT_WIDTH * w, y + uy / PLOT_HEIGHT * h
+            if near(screen, colour, sx, sy, 1):
+                return f"#{bytes(colour).hex()} still at ({sx:.0f}, {sy:.0f}), user ({ux}, {uy})"
+        return None
+
+    desk.key("F5")
+    desk.key("space")
+    desk.key("Home")
+    desk.key("--repeat", "45", "Right")
+    desk.expect_on_screen(hidden, "the points of ALFA 60 hidden half-way through the tracing")
+    picture(form4, "player", 50)
+    desk.key("Escape")
+    desk.expect_on_screen(lambda s: triangle(s) or ("the later points still hidden" if hidden(s) is None else None),
+                          "the whole tracing again once the player is closed")
 
     # "ESCI" ends the program.
     desk.step = "ESCI"
