@@ -14,6 +14,7 @@
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
+#include "windows/player.h"
 #include "windows/texts.h"
 
 #include <QAbstractButton>
@@ -339,6 +340,34 @@ TEST_F(Activation, AShowRequestKeepsTheStateTheUserGaveTheWindow)
     testing_support::click(constants.Command2);
     EXPECT_FALSE(registry().form4().isMinimized());
     EXPECT_TRUE(registry().form4().isMaximized());
+}
+
+// Leaving the plot window closes its construction player; another program
+// taking the focus, or a minimized window, is not leaving it.
+TEST_F(Activation, OnlyARealSwitchOrACloseLeavesTheWindow)
+{
+    showAndSettle(WindowName::Form3);
+    testing_support::acceptDefaultConstants(registry());
+    windows::Form4 &plot = registry().form4();
+    showAndSettle(WindowName::Form4);
+    windows::Player &player = *plot.player;
+    ASSERT_TRUE(player.openLast());
+
+    systemActivates(nullptr); // another program takes the focus
+    systemActivates(&plot);
+    EXPECT_TRUE(player.isOpen());
+    systemSetsState(&plot, Qt::WindowMinimized);
+    systemSetsState(&plot, Qt::WindowMaximized);
+    systemActivates(&plot);
+    EXPECT_TRUE(player.isOpen());
+
+    systemActivates(&registry().form3()); // the user switches to another window
+    EXPECT_FALSE(player.isOpen());
+    systemActivates(&plot);
+    ASSERT_TRUE(player.openLast());
+    plot.close(); // through the title bar
+    processEvents();
+    EXPECT_FALSE(player.isOpen());
 }
 
 } // namespace
