@@ -10,12 +10,12 @@
 set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
-build=${1:-build-bench}
+build=$(realpath -m "${1:-build-bench}")
 runs=${RUNS:-15}
 
 program=$build/app/morvelta
 baseline=$build/bench/morvelta-baseline-window
-hook=$PWD/$build/bench/libmorvelta-firstframe.so
+hook=$build/bench/libmorvelta-firstframe.so
 for file in "$program" "$baseline" "$hook"; do
     [ -e "$file" ] || { echo "missing $file: build the tree first (bench/run.sh)" >&2; exit 1; }
 done
