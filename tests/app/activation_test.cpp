@@ -10,6 +10,7 @@
 #include "toolkit/button.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/savedialog.h"
+#include "toolkit/window.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -48,6 +49,11 @@ void systemSetsState(QWidget *window, Qt::WindowStates state)
 // 0.99 shows that no set-up ran.
 class Activation : public testing_support::ProgramTest {
 protected:
+    void TearDown() override
+    {
+        toolkit::Window::replaceActivationRequest(nullptr);
+        ProgramTest::TearDown();
+    }
     windows::Form2 &calibration() { return registry().form2(); }
 };
 
@@ -374,7 +380,6 @@ TEST_F(Activation, GoingBackAndForthWhereTheWindowSystemDropsActivation)
     testing_support::retype(constants.Text1, QStringLiteral("70"));
     testing_support::click(constants.Command2); // "AVANTI"
     settled();
-    toolkit::Window::replaceActivationRequest(nullptr);
     EXPECT_EQ(registry().current(), &plot);
     EXPECT_TRUE(plot.isMaximized());
     // Its axes and one tracing more, over the first.

@@ -172,7 +172,7 @@ struct ShowAnewCase {
     int setUps;
 };
 
-class ShowAnew : public testing_support::WidgetTest, public ::testing::WithParamInterface<ShowAnewCase> {
+class DroppingWindowSystem : public testing_support::WidgetTest {
 protected:
     void TearDown() override
     {
@@ -180,6 +180,8 @@ protected:
         WidgetTest::TearDown();
     }
 };
+
+class ShowAnew : public DroppingWindowSystem, public ::testing::WithParamInterface<ShowAnewCase> {};
 
 // The plot window is open under the constants window; the constants window
 // asks for it to be shown, as "AVANTI" does.
@@ -241,10 +243,9 @@ INSTANTIATE_TEST_SUITE_P(
                      .hides = 1, .endsCurrent = false, .setUps = 1}),
     [](const ::testing::TestParamInfo<ShowAnewCase> &row) { return std::string(row.param.what); });
 
-// Closed through its title bar, a window is no longer current: shown again,
-// it runs its set-up. Shown anew by the fallback it was never closed: the
-// activation that follows a showing anew of the current window runs none.
-TEST(ShowAnewCurrent, ShowingTheCurrentWindowAnewRunsNoSetUp)
+// Hiding a window to show it anew is no close: the current window, shown
+// anew, stays current and runs no set-up.
+TEST_F(DroppingWindowSystem, ShowingTheCurrentWindowAnewRunsNoSetUp)
 {
     toolkit::ActivationTracker tracker;
     CountingWindow plot(toolkit::Window::Opening::Maximized);
@@ -253,7 +254,8 @@ TEST(ShowAnewCurrent, ShowingTheCurrentWindowAnewRunsNoSetUp)
     testing_support::processEvents();
     ASSERT_EQ(plot.setUps, 1);
     toolkit::Window::replaceActivationRequest(dropRequest);
-    // Another program has the keyboard: the request finds the window inactive.
+    // A window that the tracker does not follow, as another program's, has
+    // the keyboard: the request finds the window inactive.
     CountingWindow other(toolkit::Window::Opening::Normal);
     other.show();
     other.activateWindow();
@@ -262,7 +264,6 @@ TEST(ShowAnewCurrent, ShowingTheCurrentWindowAnewRunsNoSetUp)
     plot.hides = 0;
     plot.showRequest();
     testing_support::processEvents(static_cast<int>(3 * toolkit::Window::activationWait.count()));
-    toolkit::Window::replaceActivationRequest(nullptr);
     EXPECT_EQ(plot.hides, 1);
     EXPECT_TRUE(plot.isActiveWindow());
     EXPECT_EQ(tracker.current(), &plot);
