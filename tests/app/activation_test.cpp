@@ -10,6 +10,7 @@
 #include "toolkit/button.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/savedialog.h"
+#include "toolkit/window.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -48,6 +49,11 @@ void systemSetsState(QWidget *window, Qt::WindowStates state)
 // 0.99 shows that no set-up ran.
 class Activation : public testing_support::ProgramTest {
 protected:
+    void TearDown() override
+    {
+        toolkit::Window::replaceActivationRequest(nullptr);
+        ProgramTest::TearDown();
+    }
     windows::Form2 &calibration() { return registry().form2(); }
 };
 
@@ -339,6 +345,46 @@ TEST_F(Activation, AShowRequestKeepsTheStateTheUserGaveTheWindow)
     testing_support::click(constants.Command2);
     EXPECT_FALSE(registry().form4().isMinimized());
     EXPECT_TRUE(registry().form4().isMaximized());
+}
+
+// A window system that drops the activation of a window already open, as a
+// Wayland compositor without activation does: the program shows the window
+// anew, and "RIPRENDI i dati" and "AVANTI" still go back and forth with one
+// set-up each.
+void dropRequest(QWidget &) {}
+
+TEST_F(Activation, GoingBackAndForthWhereTheWindowSystemDropsActivation)
+{
+    testing_support::acceptDefaultConstants(registry());
+    windows::Form3 &constants = registry().form3();
+    windows::Form4 &plot = registry().form4();
+    showAndSettle(WindowName::Form3);
+    constants.Text1->setText(QString());
+    constants.Command2->click(); // turns the box red
+    constants.VALa = 86.0;
+    showAndSettle(WindowName::Form4);
+    const std::size_t drawn = plot.drawing().itemCount();
+    ASSERT_EQ(drawn, 2U + 3 * 91);
+    const std::int16_t colour = constants.Miocolor;
+    toolkit::Window::replaceActivationRequest(dropRequest);
+    const auto settled = [] { processEvents(static_cast<int>(3 * toolkit::Window::activationWait.count())); };
+
+    testing_support::click(plot.Command1); // "RIPRENDI i dati"
+    settled();
+    EXPECT_EQ(registry().current(), &constants);
+    EXPECT_TRUE(constants.isActiveWindow());
+    EXPECT_TRUE(constants.isMaximized());
+    EXPECT_EQ(constants.Text1->palette().color(QPalette::Base), QColor(255, 255, 255)); // its set-up ran
+    EXPECT_EQ(constants.Text2->text(), QStringLiteral("55"));
+
+    testing_support::retype(constants.Text1, QStringLiteral("70"));
+    testing_support::click(constants.Command2); // "AVANTI"
+    settled();
+    EXPECT_EQ(registry().current(), &plot);
+    EXPECT_TRUE(plot.isMaximized());
+    // Its axes and one tracing more, over the first.
+    EXPECT_EQ(plot.drawing().itemCount(), 2 * drawn);
+    EXPECT_EQ(constants.Miocolor, colour + 1);
 }
 
 } // namespace
