@@ -46,6 +46,10 @@ public:
     // menu or from Ctrl+C and Ctrl+S.
     void CopiaImmagine();
     void SalvaImmagine();
+    // The drawing on paper, with a line for each tracing under it, from the
+    // context menu or from Ctrl+P and Ctrl+Shift+P.
+    void Stampa();
+    void AnteprimaDiStampa();
 
 private:
     double LeggiText1() override;
