@@ -21,10 +21,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
+
+#include <functional>
 
 namespace {
 
@@ -231,42 +234,68 @@ TEST_F(Activation, SwitchingBackToThePlotDuringItsMessageStartsNoSecondTracing)
     EXPECT_EQ(program.current(), &program.form4());
 }
 
-// The save dialog suspends the plot window's handler just as a message box
-// does: a switch made while it is open takes effect once it has closed.
+// The file dialog, the print dialog and the preview suspend the plot
+// window's handler just as a message box does: a switch made while one is
+// open takes effect once it has closed.
 class SwitchingSaveDialog final : public toolkit::SaveDialog {
 public:
     explicit SwitchingSaveDialog(windows::Form2 &calibration) : m_calibration(calibration) {}
 
     QString getSaveFileName(const QString &, const QString &, const QString &, QString *) override
     {
-        QWindowSystemInterface::handleWindowActivated(m_calibration.windowHandle());
-        processEvents();
-        ratioWhileOpen = m_calibration.Incr;
+        switchWhileOpen();
         return {}; // the user cancels
+    }
+    bool choosePrinter(QPrinter &, const QString &) override
+    {
+        switchWhileOpen();
+        return false;
+    }
+    void preview(QPrinter &, const QString &, const std::function<void(QPrinter &)> &) override
+    {
+        switchWhileOpen();
     }
 
     double ratioWhileOpen = 0;
 
 private:
+    void switchWhileOpen()
+    {
+        QWindowSystemInterface::handleWindowActivated(m_calibration.windowHandle());
+        processEvents();
+        ratioWhileOpen = m_calibration.Incr;
+    }
+
     windows::Form2 &m_calibration;
 };
 
-TEST_F(Activation, ASwitchWhileTheSaveDialogIsOpenTakesEffectOnceItCloses)
+TEST_F(Activation, ASwitchWhileAFileOrPrintDialogIsOpenTakesEffectOnceItCloses)
 {
+    const struct {
+        const char *what;
+        void (windows::Form4::*handler)();
+    } dialogs[] = {
+        {"the save dialog", &windows::Form4::SalvaImmagine},
+        {"the print dialog", &windows::Form4::Stampa},
+        {"the print preview", &windows::Form4::AnteprimaDiStampa},
+    };
     app::Registry &program = registry();
     showAndSettle(WindowName::Form2);
     testing_support::acceptDefaultConstants(program);
-    showAndSettle(WindowName::Form4);
-    program.form2().Incr = 0.99;
+    for (const auto &dialog : dialogs) {
+        SCOPED_TRACE(dialog.what);
+        showAndSettle(WindowName::Form4);
+        program.form2().Incr = 0.99;
 
-    SwitchingSaveDialog dialog(program.form2());
-    toolkit::SaveDialog::replace(&dialog);
-    program.form4().SalvaImmagine();
-    toolkit::SaveDialog::replace(nullptr);
-    EXPECT_EQ(dialog.ratioWhileOpen, 0.99); // no set-up while the dialog was open
-    processEvents();
-    EXPECT_EQ(program.current(), &program.form2());
-    EXPECT_EQ(program.form2().Incr, 0.51); // the calibration's set-up ran afterwards
+        SwitchingSaveDialog switching(program.form2());
+        toolkit::SaveDialog::replace(&switching);
+        (program.form4().*dialog.handler)();
+        toolkit::SaveDialog::replace(nullptr);
+        EXPECT_EQ(switching.ratioWhileOpen, 0.99); // no set-up while the dialog was open
+        processEvents();
+        EXPECT_EQ(program.current(), &program.form2());
+        EXPECT_EQ(program.form2().Incr, 0.51); // the calibration's set-up ran afterwards
+    }
 }
 
 // The plot window's set-up draws its axes and a tracing: the count of what
