@@ -35,8 +35,7 @@ QString colourName(QRgb colour)
 // Paper as the user's regional settings have it; printers have their own.
 QPageSize regionalPaper()
 {
-    return QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                                : QPageSize::A4);
+    return {QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4};
 }
 
 // The same page printed and saved as PDF: margins of 10 mm, wider than most
