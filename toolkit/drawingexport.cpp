@@ -8,7 +8,6 @@
 #include <QClipboard>
 #include <QColor>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QLocale>
 #include <QPdfWriter>
 #include <QPrinter>

@@ -28,6 +28,20 @@ bool finite(QPointF p)
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
+// The largest rectangle of the drawing's proportions that fits in the area,
+// at its top and centred across.
+QRectF fitDrawing(const DrawingPage &page, const QRectF &area)
+{
+    const double proportions = page.proportions();
+    double width = area.width();
+    double height = width / proportions;
+    if (height > area.height()) {
+        height = area.height();
+        width = height * proportions;
+    }
+    return {area.left() + (area.width() - width) / 2, area.top(), width, height};
+}
+
 } // namespace
 
 DrawingPage DrawingPage::of(const Drawing &drawing, std::vector<CaptionLine> lines, double pixelAspect)
@@ -59,18 +73,6 @@ double pixelAspect(double dotsPerInchAcross, double dotsPerInchDown)
     if (!std::isfinite(aspect) || aspect < 0.5 || aspect > 2 || std::abs(aspect - 1) < 0.01)
         return 1;
     return aspect;
-}
-
-QRectF fitDrawing(const DrawingPage &page, const QRectF &area)
-{
-    const double proportions = page.proportions();
-    double width = area.width();
-    double height = width / proportions;
-    if (height > area.height()) {
-        height = area.height();
-        width = height * proportions;
-    }
-    return {area.left() + (area.width() - width) / 2, area.top(), width, height};
 }
 
 void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &page)

@@ -22,7 +22,6 @@ class Drawing;
 struct CaptionLine {
     QString text;
     QRgb colour = 0xFF000000;
-    bool operator==(const CaptionLine &) const = default;
 };
 
 // A drawing as a page shows it, taken when the page is asked for: the groups
@@ -37,7 +36,7 @@ struct DrawingPage {
     double pixelAspect = 1;
     std::vector<CaptionLine> lines;
 
-    static DrawingPage of(const Drawing &drawing, std::vector<CaptionLine> lines, double pixelAspect = 1);
+    static DrawingPage of(const Drawing &drawing, std::vector<CaptionLine> lines, double pixelAspect);
 
     // The drawing's width over its height as the user sees it.
     double proportions() const;
@@ -51,10 +50,6 @@ struct DrawingPage {
 // square counts as square, since a size in whole millimetres tells no finer.
 double pixelAspect(const QScreen *screen);
 double pixelAspect(double dotsPerInchAcross, double dotsPerInchDown);
-
-// The largest rectangle of the drawing's proportions that fits in the area,
-// at its top and centred across.
-QRectF fitDrawing(const DrawingPage &page, const QRectF &area);
 
 // The drawing as vectors in a rectangle of the painter: its background, then
 // every visible item in the order drawn, a dot as a filled square as wide as
