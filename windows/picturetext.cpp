@@ -30,9 +30,9 @@ toolkit::CaptionLine tracingLine(long long number, const plot::TracingRecord &tr
     using toolkit::doubleToText;
     const std::array<double, 4> &c = tracing.constants;
     const plot::TracingRecord::Increments first = tracing.incrementsAt(0);
-    QString line = text::tracingLine(toolkit::integerToText(number), doubleToText(c[0]), doubleToText(c[1]),
-                                     doubleToText(c[2]), doubleToText(c[3]), doubleToText(first.V1e),
-                                     doubleToText(first.V2e));
+    QString line = text::tracingCaption(toolkit::integerToText(number), doubleToText(c[0]), doubleToText(c[1]),
+                                        doubleToText(c[2]), doubleToText(c[3]), doubleToText(first.V1e),
+                                        doubleToText(first.V2e));
     for (std::size_t i = 1; i < tracing.increments.size(); ++i) {
         const plot::TracingRecord::Increments &later = tracing.increments[i];
         line += text::laterIncrements(toolkit::integerToText(later.ALFA), doubleToText(later.V1e),

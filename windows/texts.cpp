@@ -37,8 +37,8 @@ QString software()
     return kProgramTitle + QLatin1Char(' ') + QStringLiteral(MORVELTA_VERSION);
 }
 
-QString tracingLine(const QString &number, const QString &OA, const QString &angleOA, const QString &AB,
-                    const QString &angleAB, const QString &incrementOA, const QString &incrementAB)
+QString tracingCaption(const QString &number, const QString &OA, const QString &angleOA, const QString &AB,
+                       const QString &angleAB, const QString &incrementOA, const QString &incrementAB)
 {
     return QStringLiteral("%1: OA %2, angolo %3; AB %4, angolo %5; incrementi %6, %7")
         .arg(number, OA, angleOA, AB, angleAB, incrementOA, incrementAB);

@@ -52,8 +52,8 @@ inline const QString kPictureTitle = QStringLiteral("MORVELTA - DUE SEGMENTI");
 QString software();
 // A tracing: its number, the constants and the increments it began with,
 // as regional texts.
-QString tracingLine(const QString &number, const QString &OA, const QString &angleOA, const QString &AB,
-                    const QString &angleAB, const QString &incrementOA, const QString &incrementAB);
+QString tracingCaption(const QString &number, const QString &OA, const QString &angleOA, const QString &AB,
+                       const QString &angleAB, const QString &incrementOA, const QString &incrementAB);
 // Added for each step from which a tracing read other increments.
 QString laterIncrements(const QString &step, const QString &incrementOA, const QString &incrementAB);
 
