@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrintPreviewDialog>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -20,6 +23,26 @@ public:
     {
         return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, directory, filters,
                                             selectedFilter);
+    }
+
+    bool choosePrinter(QPrinter &printer, const QString &caption) override
+    {
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        dialog.setWindowTitle(caption);
+        // Every page is printed: the drawing and its lines are one piece.
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    void preview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint) override
+    {
+        QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+        dialog.setWindowTitle(caption);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                         [&paint](QPrinter *pages) { paint(*pages); });
+        dialog.exec();
     }
 };
 
@@ -38,6 +61,16 @@ SaveDialog &SaveDialog::current()
 void SaveDialog::replace(SaveDialog *dialog)
 {
     replacement = dialog;
+}
+
+bool SaveDialog::choosePrinter(QPrinter & /*printer*/, const QString & /*caption*/)
+{
+    return false;
+}
+
+void SaveDialog::preview(QPrinter & /*printer*/, const QString & /*caption*/,
+                         const std::function<void(QPrinter &)> & /*paint*/)
+{
 }
 
 std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &suggestedName,
@@ -70,6 +103,18 @@ std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &sug
             return ChosenFile{path + QLatin1Char('.') + types[i].suffix, i};
     }
     return ChosenFile{path + QLatin1Char('.') + types.front().suffix, 0};
+}
+
+bool askPrinter(QPrinter &printer, const QString &caption)
+{
+    const ModalScope open;
+    return SaveDialog::current().choosePrinter(printer, caption);
+}
+
+void showPreview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint)
+{
+    const ModalScope open;
+    SaveDialog::current().preview(printer, caption, paint);
 }
 
 } // namespace toolkit

@@ -12,6 +12,7 @@
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/inspector.h"
+#include "windows/picturetext.h"
 #include "windows/player.h"
 #include "windows/records.h"
 #include "windows/texts.h"
@@ -68,6 +69,14 @@ Form4::Form4(Navigator &navigator, const Form2 &calibration, Form3 &constants)
     surface().setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(copy, &QAction::triggered, this, &Form4::CopiaImmagine);
     connect(save, &QAction::triggered, this, &Form4::SalvaImmagine);
+    auto *print = new QAction(text::kPrint, this);
+    print->setShortcut(QKeySequence::Print);
+    auto *preview = new QAction(text::kPrintPreview, this);
+    preview->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    surface().addAction(print);
+    surface().addAction(preview);
+    connect(print, &QAction::triggered, this, &Form4::Stampa);
+    connect(preview, &QAction::triggered, this, &Form4::AnteprimaDiStampa);
 
     // The construction player and the inspector of the dots show what made
     // the drawing over it, never in it; the player's entries come first.
@@ -158,20 +167,41 @@ void Form4::Command5_Click()
 void Form4::CopiaImmagine()
 {
     PrimaDiCambiare();
-    toolkit::copyDrawing(drawing());
+    toolkit::copyDrawing(drawing(), pictureText(drawing().model()));
 }
 
 void Form4::SalvaImmagine()
 {
     PrimaDiCambiare();
     const std::vector<toolkit::FileType> types = {{text::kPngFilter, QStringLiteral("png")},
-                                                  {text::kSvgFilter, QStringLiteral("svg")}};
+                                                  {text::kSvgFilter, QStringLiteral("svg")},
+                                                  {text::kPdfFilter, QStringLiteral("pdf")}};
+    const toolkit::ImageFormat formats[] = {toolkit::ImageFormat::Png, toolkit::ImageFormat::Svg,
+                                            toolkit::ImageFormat::Pdf};
     const auto chosen = toolkit::askSaveFile(text::kSavePictureCaption, text::kSuggestedPicture, types);
     if (!chosen)
         return;
-    const toolkit::ImageFormat format = chosen->type == 1 ? toolkit::ImageFormat::Svg : toolkit::ImageFormat::Png;
-    if (!toolkit::saveDrawing(drawing(), chosen->path, format, {text::kProgramTitle, {}}))
+    if (!toolkit::saveDrawing(drawing(), chosen->path, formats[chosen->type], pictureText(drawing().model()),
+                              toolkit::pixelAspect(surface().screen())))
         tell(text::pictureNotSaved(chosen->path));
+}
+
+void Form4::Stampa()
+{
+    PrimaDiCambiare();
+    const toolkit::Printed printed = toolkit::printDrawing(drawing(), pictureText(drawing().model()),
+                                                           toolkit::pixelAspect(surface().screen()),
+                                                           text::kPrintCaption);
+    if (printed == toolkit::Printed::Failed)
+        tell(text::kNotPrinted);
+}
+
+void Form4::AnteprimaDiStampa()
+{
+    PrimaDiCambiare();
+    if (!toolkit::previewDrawing(drawing(), pictureText(drawing().model()), toolkit::pixelAspect(surface().screen()),
+                                 text::kPrintPreviewCaption))
+        tell(text::kNotPrinted);
 }
 
 double Form4::LeggiText1()

@@ -48,6 +48,10 @@ public:
     // menu or from Ctrl+C and Ctrl+S.
     void CopiaImmagine();
     void SalvaImmagine();
+    // The drawing on paper, with a line for each tracing under it, from the
+    // context menu or from Ctrl+P and Ctrl+Shift+P.
+    void Stampa();
+    void AnteprimaDiStampa();
 
     // Before the drawing changes or the window is left: closes whatever is
     // shown over the drawing, so that it is exactly the drawing again.

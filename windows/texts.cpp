@@ -109,7 +109,7 @@ QString dotDescription(const plot::TracingRecord &tracing, int number, std::uint
     const int first = tracing.colourAt(ALFA);
     return QStringList{
         QStringLiteral("Tracciato %1, colori %2 e %3")
-            .arg(toolkit::doubleToText(number), colour(first), colour(first + 1)),
+            .arg(toolkit::integerToText(number), colour(first), colour(first + 1)),
         point + QStringLiteral(", ") + degrees(ALFA),
         coordinates(x, y),
         QStringLiteral("OA = %1   angolo di OA = %2°").arg(toolkit::doubleToText(VALa), toolkit::doubleToText(VALb)),
@@ -118,6 +118,23 @@ QString dotDescription(const plot::TracingRecord &tracing, int number, std::uint
             .arg(toolkit::doubleToText(increments.V1e), toolkit::doubleToText(increments.V2e)),
     }
         .join(QLatin1Char('\n'));
+}
+
+QString software()
+{
+    return kProgramTitle + QLatin1Char(' ') + QStringLiteral(MORVELTA_VERSION);
+}
+
+QString tracingCaption(const QString &number, const QString &OA, const QString &angleOA, const QString &AB,
+                       const QString &angleAB, const QString &incrementOA, const QString &incrementAB)
+{
+    return QStringLiteral("%1: OA %2, angolo %3; AB %4, angolo %5; incrementi %6, %7")
+        .arg(number, OA, angleOA, AB, angleAB, incrementOA, incrementAB);
+}
+
+QString laterIncrements(const QString &step, const QString &incrementOA, const QString &incrementAB)
+{
+    return QStringLiteral("; dal passo %1 incrementi %2, %3").arg(step, incrementOA, incrementAB);
 }
 
 } // namespace windows::text

@@ -10,6 +10,9 @@
 // - nothing that is not a finite number reached a drawing surface;
 // - the program ended only through "ESCI" or the close of its last window,
 //   and then every window is gone; it is then started again;
+// - copying, saving and printing the plot's drawing change nothing of the
+//   program, and no real file or print dialog ever opens: a stand-in
+//   answers them at random.
 // - the construction player open only over the current plot window; closed,
 //   the whole drawing shown and nothing over it, and once it has closed the
 //   drawing is pixel for pixel what its model draws; its own actions change
@@ -26,6 +29,7 @@
 #include "programtest.h"
 #include "toolkit/button.h"
 #include "toolkit/rasterizer.h"
+#include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
@@ -35,16 +39,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWheelEvent>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -195,6 +203,17 @@ public:
     void run()
     {
         messages().whileOpen = [this](const QString &text) { whileABoxIsOpen(text); };
+        toolkit::SaveDialog::replace(&m_dialogs);
+        // A real dialog would wait for a user: one that opens anyway is
+        // closed and reported.
+        QTimer watchdog;
+        QObject::connect(&watchdog, &QTimer::timeout, [this] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                m_boxFault = std::string("a real dialog opened: ") + dialog->metaObject()->className();
+                dialog->reject();
+            }
+        });
+        watchdog.start(100);
         start();
         for (m_done = 0; m_done < m_actions; ++m_done) {
             act();
@@ -202,14 +221,17 @@ public:
             const bool whole = check();
             messages().texts.clear();
             if (!whole)
-                return;
+                break;
         }
+        toolkit::SaveDialog::replace(nullptr);
+        if (m_done < m_actions)
+            return;
         std::printf("soak: seed %llu, %ld actions, %ld program runs, %ld ended through ESCI, "
                     "%ld through the close of the last window, %ld reached the plot, %ld actions with it open, %lld messages, "
-                    "%ld actions with the player open, %ld closes of the player\n",
+                    "%d file and print dialogs stood in for, %ld actions with the player open, %ld closes of the player\n",
                     static_cast<unsigned long long>(m_seed), m_done, m_runs, m_esciEnds, m_closeEnds,
-                    m_plotRuns + (program().hasForm4() ? 1 : 0), m_plotActions, m_messages, m_playerOpenActions,
-                    m_playerCloses);
+                    m_plotRuns + (program().hasForm4() ? 1 : 0), m_plotActions, m_messages, m_dialogs.opened,
+                    m_playerOpenActions, m_playerCloses);
     }
 
 private:
@@ -347,15 +369,17 @@ private:
             goOn();
         else if (roll < 55)
             typeSomething(windows);
-        else if (roll < 67)
+        else if (roll < 65)
             pressAKey();
-        else if (roll < 78)
+        else if (roll < 67)
+            pictureOfThePlot();
+        else if (roll < 77)
             moveTheBar(windows);
-        else if (roll < 88)
+        else if (roll < 87)
             switchWindows(windows);
-        else if (roll < 94)
+        else if (roll < 93)
             playTheConstruction();
-        else if (roll < 98)
+        else if (roll < 97)
             resizeOrRestore(windows);
         else if (windows.size() > 1 || m_dice.oneIn(3))
             closeAWindow(windows);
@@ -840,6 +864,104 @@ private:
         window->close();
     }
 
+    // Stands in for the file dialog, the print dialog and the preview. It
+    // answers at random: cancel, a file in a scratch folder, or one in a
+    // folder that does not exist; while it is open the user may switch
+    // windows, as while a message box is.
+    class StandInDialogs final : public toolkit::SaveDialog {
+    public:
+        explicit StandInDialogs(Soak &soak) : m_soak(soak) {}
+
+        QString getSaveFileName(const QString &caption, const QString & /*directory*/, const QString &filters,
+                                QString *selectedFilter) override
+        {
+            open(caption);
+            const QStringList offered = filters.split(QStringLiteral(";;"));
+            if (selectedFilter != nullptr)
+                *selectedFilter = offered[m_soak.m_dice.below(static_cast<int>(offered.size()))];
+            return answer(QStringLiteral("immagine")); // the filter chosen gives the suffix
+        }
+        bool choosePrinter(QPrinter &printer, const QString &caption) override
+        {
+            open(caption);
+            return printsTo(printer, answer(QStringLiteral("stampa.pdf")));
+        }
+        // The user prints from the preview, or closes it.
+        void preview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint) override
+        {
+            open(caption);
+            if (printsTo(printer, answer(QStringLiteral("anteprima.pdf"))))
+                paint(printer);
+        }
+
+        int opened = 0;
+
+    private:
+        void open(const QString &caption)
+        {
+            ++opened;
+            m_soak.note("the dialog " + shown(caption) + " opens");
+            m_soak.whileABoxIsOpen(caption);
+        }
+        QString answer(const QString &name)
+        {
+            switch (m_soak.m_dice.below(3)) {
+            case 0:
+                m_soak.note("  and is cancelled");
+                return {};
+            case 1:
+                m_soak.note("  and is answered with a scratch file");
+                return m_folder.filePath(name);
+            default:
+                m_soak.note("  and is answered with a folder that does not exist");
+                return m_folder.filePath(QStringLiteral("manca/") + name);
+            }
+        }
+        static bool printsTo(QPrinter &printer, const QString &path)
+        {
+            if (path.isEmpty())
+                return false;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            return true;
+        }
+
+        Soak &m_soak;
+        QTemporaryDir m_folder;
+    };
+
+    // The plot's drawing copied, saved, printed or previewed through the
+    // keys, from wherever the focus is: none of it may change the program,
+    // unless the user switched windows while a dialog was open.
+    void pictureOfThePlot()
+    {
+        app::Registry &r = program();
+        if (!r.hasForm4() || !r.form4().isVisible())
+            return;
+        windows::Form4 &plotWindow = r.form4();
+        maybeBringToFront(&plotWindow);
+        QWidget *target = QApplication::focusWidget();
+        if (target == nullptr || target->window() != &plotWindow)
+            target = &plotWindow;
+        const struct {
+            const char *name;
+            Qt::KeyboardModifiers modifiers;
+            Qt::Key key;
+        } keys[] = {{"Ctrl+C", Qt::ControlModifier, Qt::Key_C},
+                    {"Ctrl+S", Qt::ControlModifier, Qt::Key_S},
+                    {"Ctrl+P", Qt::ControlModifier, Qt::Key_P},
+                    {"Ctrl+Shift+P", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P}};
+        const auto &chosen = keys[m_dice.below(4)];
+        note(std::string("key ") + chosen.name + " to " + describe(target));
+        const std::size_t items = plotWindow.drawing().itemCount();
+        const std::int16_t colour = r.form3().Miocolor;
+        const double ratio = r.form2().Incr;
+        QTest::keyClick(target, chosen.key, chosen.modifiers);
+        if (m_boxSwitch == nullptr && m_boxFault.empty()
+            && (plotWindow.drawing().itemCount() != items || r.form3().Miocolor != colour || r.form2().Incr != ratio))
+            m_boxFault = "a picture of the plot's drawing changed the program";
+    }
+
     // The window system can still switch windows while a message box is
     // open; the handler that showed it is suspended, so nothing may change.
     void whileABoxIsOpen(const QString &text)
@@ -975,6 +1097,7 @@ private:
     long m_plotRuns = 0;
     long m_plotActions = 0;
     long long m_messages = 0;
+    StandInDialogs m_dialogs{*this};
     Snapshot m_playerAction;
     bool m_playerWasOpen = false;
     qint64 m_playerClock = 0;

@@ -51,13 +51,10 @@ public:
     QString offeredFilters;
 };
 
-// Two points of the first tracing at the ratio 0.55 with the default
-// constants (step 30): point 1 on OA, in the tracing's colour, and point E,
-// in the next colour.
-constexpr float kPoint1X = 284.6638F;
-constexpr float kPoint1Y = 102.2765F;
-constexpr float kPointEX = 334.5602F;
-constexpr float kPointEY = 127.6999F;
+using testing_support::kPoint1X;
+using testing_support::kPoint1Y;
+using testing_support::kPointEX;
+using testing_support::kPointEY;
 
 class DrawingExportTest : public testing_support::WindowTest {
 protected:
@@ -116,7 +113,7 @@ TEST_F(DrawingExportTest, CtrlCInAnIncrementBoxStillCopiesItsText)
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
 }
 
-TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopyAndSave)
+TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopySavePrintAndPreview)
 {
     windows::Form4 &form = open();
     QStringList offered;
@@ -124,9 +121,11 @@ TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopyAndSave)
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (menu == nullptr)
             return;
-        for (QAction *action : menu->actions())
+        for (QAction *action : menu->actions()) {
             offered << action->text() + QLatin1Char('\t') + action->shortcut().toString();
-        menu->actions().constLast()->trigger();
+            if (action->text() == windows::text::kSavePicture)
+                action->trigger();
+        }
         menu->close();
     });
     // A right click on the drawing away from the controls.
@@ -136,8 +135,9 @@ TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopyAndSave)
     QApplication::sendEvent(&form.surface(), &event);
     processEvents();
     // Away from the dots, the player's entry for the last tracing comes first.
-    EXPECT_EQ(offered, QStringList({QStringLiteral("Mostra la costruzione\tF5"), QStringLiteral("Copia immagine\tCtrl+C"),
-                                    QStringLiteral("Salva immagine…\tCtrl+S")}));
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Mostra la costruzione	F5"), QStringLiteral("Copia immagine	Ctrl+C"),
+                                    QStringLiteral("Salva immagine…	Ctrl+S"), QStringLiteral("Stampa…	Ctrl+P"),
+                                    QStringLiteral("Anteprima di stampa…	Ctrl+Shift+P")}));
     EXPECT_EQ(dialog.asked, 1);
     EXPECT_EQ(dialog.askedCaption, QStringLiteral("Salva immagine"));
 }
@@ -184,8 +184,8 @@ TEST_F(DrawingExportTest, CtrlSSavesTheDotsAndAxesAsVectorsAtTheirUserCoordinate
     EXPECT_EQ(dialog.asked, 1);
     EXPECT_TRUE(dialog.offeredFilters.contains(QLatin1String("*.png")));
     EXPECT_TRUE(dialog.offeredFilters.contains(QLatin1String("*.svg")));
-    EXPECT_EQ(dialog.offeredFilters,
-              QStringLiteral("Immagine PNG (*.png);;Disegno vettoriale SVG (*.svg)")); // the picture first
+    EXPECT_EQ(dialog.offeredFilters, QStringLiteral("Immagine PNG (*.png);;Disegno vettoriale SVG (*.svg);;"
+                                                    "Documento PDF (*.pdf)")); // the picture first
     EXPECT_TRUE(messages().texts.isEmpty());
     EXPECT_EQ(filesWritten(), QStringList(QStringLiteral("disegno.svg"))); // the filter's suffix added
 
@@ -193,7 +193,7 @@ TEST_F(DrawingExportTest, CtrlSSavesTheDotsAndAxesAsVectorsAtTheirUserCoordinate
     QStringList others;
     const std::vector<SvgShape> shapes = readSvg(folder.filePath(QStringLiteral("disegno.svg")), &size, &others);
     EXPECT_EQ(size, QSize(1920, 1080));
-    EXPECT_EQ(others, QStringList(QStringLiteral("title"))); // no <image>, no bitmap
+    EXPECT_EQ(others, QStringList({QStringLiteral("title"), QStringLiteral("desc")})); // no <image>, no bitmap
     ASSERT_EQ(shapes.size(), 1 + form.drawing().itemCount());
 
     // The background, then the axes at pen width 2, then the dots.

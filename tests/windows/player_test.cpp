@@ -41,7 +41,7 @@ using testing_support::messages;
 using testing_support::processEvents;
 using windows::WindowName;
 
-// A save dialog that the user cancels.
+// File and print dialogs that the user cancels.
 class CancelledSaveDialog final : public toolkit::SaveDialog {
 public:
     QString getSaveFileName(const QString &, const QString &, const QString &, QString *) override
@@ -49,6 +49,12 @@ public:
         ++asked;
         return {};
     }
+    bool choosePrinter(QPrinter &, const QString &) override
+    {
+        ++asked;
+        return false;
+    }
+    void preview(QPrinter &, const QString &, const std::function<void(QPrinter &)> &) override { ++asked; }
     int asked = 0;
 };
 
@@ -362,6 +368,9 @@ TEST_F(PlayerTest, EveryWayOfClosingItLeavesTheDrawingAsItWasPixelForPixel)
          .drawingStays = true},
         {.tag = "Save", .close = [this] { press(Qt::Key_S, Qt::ControlModifier); },
          .drawingStays = true},
+        {.tag = "Print", .close = [this] { press(Qt::Key_P, Qt::ControlModifier); }, .drawingStays = true},
+        {.tag = "Preview", .close = [this] { press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier); },
+         .drawingStays = true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.tag);
@@ -390,7 +399,7 @@ TEST_F(PlayerTest, EveryWayOfClosingItLeavesTheDrawingAsItWasPixelForPixel)
             EXPECT_EQ(program().form2().Incr, ratio); // no set-up ran
         }
     }
-    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_EQ(dialog.asked, 3); // saving, printing, the preview
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
 }
 
