@@ -87,27 +87,27 @@ void Player::makeBar()
     playButton = new toolkit::Button(text::kPlay, bar);
     backButton = new toolkit::Button(text::kStepBack, bar);
     forwardButton = new toolkit::Button(text::kStepForward, bar);
-    m_stepCaption = new QLabel(text::kStepSlider, bar);
+    auto *stepCaption = new QLabel(text::kStepSlider, bar);
     stepSlider = new QSlider(Qt::Horizontal, bar);
     stepSlider->setFocusPolicy(Qt::StrongFocus);
     stepSlider->setPageStep(10);
     stepSlider->setMinimumWidth(kSliderWidth);
-    m_speedCaption = new QLabel(text::kSpeed, bar);
+    auto *speedCaption = new QLabel(text::kSpeed, bar);
     speedBox = new QSpinBox(bar);
     speedBox->setRange(kSlowest, kFastest);
     speedBox->setValue(kFirstSpeed);
     speedBox->setSuffix(text::kSpeedUnit);
     closeButton = new toolkit::Button(text::kClosePlayer, bar);
-    toolkit::nameAfter(*stepSlider, *m_stepCaption);
-    toolkit::nameAfter(*speedBox, *m_speedCaption);
+    toolkit::nameAfter(*stepSlider, *stepCaption);
+    toolkit::nameAfter(*speedBox, *speedCaption);
     // The box inside the spin box is what takes the keys.
     if (auto *edit = speedBox->findChild<QLineEdit *>())
         edit->setAccessibleName(text::kSpeed);
 
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(6, 4, 6, 4);
-    for (QWidget *part : std::initializer_list<QWidget *>{playButton, backButton, forwardButton, m_stepCaption,
-                                                          stepSlider, m_speedCaption, speedBox, closeButton})
+    for (QWidget *part : std::initializer_list<QWidget *>{playButton, backButton, forwardButton, stepCaption,
+                                                          stepSlider, speedCaption, speedBox, closeButton})
         row->addWidget(part);
     m_controls = {playButton, backButton, forwardButton, stepSlider, speedBox, closeButton};
     for (QWidget *control : m_controls)

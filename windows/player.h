@@ -8,11 +8,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
 class QFrame;
-class QLabel;
 class QSlider;
 class QSpinBox;
 class QTimer;
@@ -46,8 +46,6 @@ class Player final : public QObject {
 public:
     Player(toolkit::Surface &surface, QWidget &window);
     ~Player() override;
-    Player(const Player &) = delete;
-    Player &operator=(const Player &) = delete;
 
     // "Mostra la costruzione" (F5): the last tracing, played from its first
     // step; nothing when the drawing holds none. "Mostra la costruzione da
@@ -109,8 +107,6 @@ private:
     QAction *m_show = nullptr;
     QAction *m_showHere = nullptr;
     QTimer *m_timer = nullptr;
-    QLabel *m_stepCaption = nullptr;
-    QLabel *m_speedCaption = nullptr;
     std::vector<QWidget *> m_controls; // the bar's, in the order Tab visits them
     std::function<qint64()> m_clock;
 

@@ -609,6 +609,7 @@ TEST_F(PlayerTest, ARightClickOnADotOpensItsTracingAtItsStepPaused)
     ASSERT_TRUE(player().isOpen());
     EXPECT_FALSE(player().isPlaying());
     EXPECT_EQ(player().step(), 30);
+    EXPECT_EQ(form().focusWidget(), player().playButton); // the window's focus, once the menu is gone
     EXPECT_EQ(QColor::fromRgb(form().surface().overlay().lines().back().colour), colour(2));
     // The second tracing is drawn whole over it.
     EXPECT_EQ(drawing().model().entries().back().shownDots, toolkit::kAllDots);
