@@ -69,7 +69,7 @@ bool Inspector::eventFilter(QObject *watched, QEvent *event)
         event->ignore();
         return true;
     }
-    // The tooltip stays while the mouse stays on the dot's square.
+    // The tooltip goes once the mouse moves a few pixels on: the next dot has its own.
     const QRect square(help->pos() - QPoint(2, 2), QSize(5, 5));
     QToolTip::showText(help->globalPos(), text::dotDescription(dot->record->tracing, dot->number, dot->label),
                        &m_surface, square);
