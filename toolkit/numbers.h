@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // Reading and writing numbers in the user's regional format (the default
 // QLocale, which main() leaves at the system locale). This is the only place
@@ -25,5 +26,10 @@ QString intToText(std::int16_t value);
 // one, whose fifteen digits would round beyond the double range, are written
 // as 1,79769313486231E+308.
 QString doubleToText(double value);
+
+// The same for a value that may hold no number: empty then. And back: the
+// number in a text, none when it fails isNumeric.
+QString doubleToText(const std::optional<double> &value);
+std::optional<double> numberInText(const QString &text);
 
 } // namespace toolkit
