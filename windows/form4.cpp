@@ -8,9 +8,11 @@
 #include "toolkit/numbers.h"
 #include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
+#include "lesson/lesson.h"
 #include "windows/axes.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
+#include "windows/lessondrawing.h"
 #include "windows/records.h"
 #include "windows/texts.h"
 
@@ -35,7 +37,7 @@ double readIncrement(QLineEdit &box, const QString &complaint)
 
 } // namespace
 
-Form4::Form4(Navigator &navigator, const Form2 &calibration, Form3 &constants)
+Form4::Form4(Navigator &navigator, Form2 &calibration, Form3 &constants)
     : Window(QStringLiteral("Form4"), QSize(10605, 6780), Opening::Maximized), m_navigator(navigator),
       m_calibration(calibration), m_constants(constants)
 {
@@ -66,6 +68,15 @@ Form4::Form4(Navigator &navigator, const Form2 &calibration, Form3 &constants)
     surface().setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(copy, &QAction::triggered, this, &Form4::CopiaImmagine);
     connect(save, &QAction::triggered, this, &Form4::SalvaImmagine);
+    // A lesson is kept and opened the same way; no text box claims these keys.
+    auto *saveLesson = new QAction(text::kSaveLesson, this);
+    saveLesson->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    auto *openLesson = new QAction(text::kOpenLesson, this);
+    openLesson->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    surface().addAction(saveLesson);
+    surface().addAction(openLesson);
+    connect(saveLesson, &QAction::triggered, this, &Form4::SalvaLezione);
+    connect(openLesson, &QAction::triggered, this, qOverload<>(&Form4::ApriLezione));
 
     setTabOrder(Command3, Command2);
     setTabOrder(Command2, Command1);
@@ -141,6 +152,59 @@ void Form4::SalvaImmagine()
     const toolkit::ImageFormat format = chosen->type == 1 ? toolkit::ImageFormat::Svg : toolkit::ImageFormat::Png;
     if (!toolkit::saveDrawing(drawing(), chosen->path, format, {text::kProgramTitle, {}}))
         tell(text::pictureNotSaved(chosen->path));
+}
+
+void Form4::SalvaLezione()
+{
+    const auto chosen = toolkit::askSaveFile(text::kSaveLessonCaption, text::kSuggestedLesson,
+                                             {{text::kLessonFilter, lesson::kSuffix}}, toolkit::Folder::Documents);
+    if (chosen && !lesson::writeFile(chosen->path, Lezione()))
+        tell(text::lessonNotSaved(chosen->path));
+}
+
+void Form4::ApriLezione()
+{
+    if (const auto path = toolkit::askOpenFile(text::kOpenLessonCaption, {text::kLessonFilter, lesson::kSuffix},
+                                               toolkit::Folder::Documents))
+        ApriLezione(*path);
+}
+
+void Form4::ApriLezione(const QString &path)
+{
+    const lesson::ReadResult read = lesson::readFile(path);
+    if (const auto *refused = std::get_if<lesson::Error>(&read))
+        tell(text::lessonRefused(path, *refused));
+    else
+        CaricaLezione(std::get<lesson::Lesson>(read));
+}
+
+lesson::Lesson Form4::Lezione()
+{
+    lesson::Lesson made;
+    made.ratio = m_calibration.Incr;
+    made.constants = {toolkit::numberIn(m_constants.VALa), toolkit::numberIn(m_constants.VALb),
+                      toolkit::numberIn(m_constants.VALc), toolkit::numberIn(m_constants.VALd)};
+    made.increments = {toolkit::numberInText(Text1->text()), toolkit::numberInText(Text2->text())};
+    made.counter = m_constants.Miocolor;
+    made.drawing = lessonDrawing(drawing().model());
+    return made;
+}
+
+void Form4::CaricaLezione(const lesson::Lesson &opened)
+{
+    // The scale in force afterwards is that of the lesson's last axes, as an
+    // activation would have left it: the next tracing lands where it would
+    // have landed in the program that saved the opened.
+    const InForce inForce = showLesson(drawing(), opened);
+    m_ratio = inForce.ratio;
+    values.P1 = plot::kP1;
+    values.CX = inForce.crossing.CX;
+    values.CY = inForce.crossing.CY;
+    m_calibration.ImpostaRapporto(opened.ratio);
+    m_constants.ImpostaCostanti(opened.constants);
+    m_constants.Miocolor = opened.counter;
+    Text1->setText(toolkit::doubleToText(opened.increments[0]));
+    Text2->setText(toolkit::doubleToText(opened.increments[1]));
 }
 
 double Form4::LeggiText1()

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "lesson/lesson.h"
 #include "plot/tracing.h"
 
 #include <QString>
+#include <QStringList>
 
 // The program's own words, each written once: the title of its message box,
 // its messages and the texts of what the plot window adds to its designed
@@ -39,6 +41,30 @@ inline const QString kSuggestedPicture = QStringLiteral("morvelta.png");
 inline const QString kPngFilter = QStringLiteral("Immagine PNG (*.png)");
 inline const QString kSvgFilter = QStringLiteral("Disegno vettoriale SVG (*.svg)");
 QString pictureNotSaved(const QString &path);
+
+// Lessons, saved and opened in the plot window.
+inline const QString kSaveLesson = QStringLiteral("Salva lezione…");
+inline const QString kOpenLesson = QStringLiteral("Apri lezione…");
+inline const QString kSaveLessonCaption = QStringLiteral("Salva lezione");
+inline const QString kOpenLessonCaption = QStringLiteral("Apri lezione");
+inline const QString kSuggestedLesson = QStringLiteral("lezione.morvelta");
+inline const QString kLessonFilter = QStringLiteral("Lezione MORVELTA (*.morvelta)");
+QString lessonNotSaved(const QString &path);
+// Why the lesson in a file cannot be used.
+QString lessonRefused(const QString &path, const lesson::Error &error);
+
+// The command line. Each complaint is one line, after the program's name.
+QString commandLineHelp(const QStringList &formats);
+QString unknownOption(const QString &option);
+QString missingValue(const QString &option);
+inline const QString kExportNeedsOne = QStringLiteral("--export scrive una lezione alla volta: "
+                                                      "morvelta --export USCITA [--size LARGHEZZAxALTEZZA] LEZIONE");
+inline const QString kOneLessonAtATime = QStringLiteral("si apre una lezione alla volta: morvelta [LEZIONE]");
+inline const QString kSizeWithoutExport = QStringLiteral("--size vale solo con --export");
+QString badSize(const QString &size, int largest);
+QString unknownFormat(const QString &suffix, const QStringList &formats);
+QString formatNotYet(const QString &suffix, const QStringList &formats);
+QString notWritten(const QString &path);
 
 } // namespace windows::text
 

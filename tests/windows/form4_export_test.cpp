@@ -124,9 +124,11 @@ TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopyAndSave)
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (menu == nullptr)
             return;
-        for (QAction *action : menu->actions())
+        for (QAction *action : menu->actions()) {
             offered << action->text() + QLatin1Char('\t') + action->shortcut().toString();
-        menu->actions().constLast()->trigger();
+            if (action->text() == windows::text::kSavePicture)
+                action->trigger();
+        }
         menu->close();
     });
     // A right click on the drawing away from the controls.
@@ -135,7 +137,9 @@ TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopyAndSave)
     QContextMenuEvent event(QContextMenuEvent::Mouse, spot, form.surface().mapToGlobal(spot));
     QApplication::sendEvent(&form.surface(), &event);
     processEvents();
-    EXPECT_EQ(offered, QStringList({QStringLiteral("Copia immagine\tCtrl+C"), QStringLiteral("Salva immagine…\tCtrl+S")}));
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Copia immagine\tCtrl+C"), QStringLiteral("Salva immagine…\tCtrl+S"),
+                                    QStringLiteral("Salva lezione…\tCtrl+Shift+S"),
+                                    QStringLiteral("Apri lezione…\tCtrl+O")}));
     EXPECT_EQ(dialog.asked, 1);
     EXPECT_EQ(dialog.askedCaption, QStringLiteral("Salva immagine"));
 }
