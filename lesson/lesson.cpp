@@ -22,7 +22,9 @@ namespace {
 const QLatin1String kFormat("morvelta-lesson");
 
 // Stands in for a number that JSON cannot hold (NaN, Infinity, 1e400) once
-// its token has been found, so that the checks can tell where it was.
+// its token has been found, so that the checks can tell where it was: the
+// text put in its place, and the string it reads as.
+const char kNotFiniteJson[] = R"("\u0001morvelta:not-finite")";
 const QLatin1String kNotFiniteMark("\x01morvelta:not-finite");
 
 QString join(const QString &path, const char *name)
@@ -337,7 +339,7 @@ std::optional<Error> parse(QByteArray bytes, QJsonDocument &document, bool &mark
             ++end;
         if (!isNotFiniteToken(std::string_view(bytes.constData() + start, static_cast<std::size_t>(end - start))))
             return marked ? refusal(Problem::NotFinite) : notJson(error.offset);
-        bytes.replace(start, end - start, '"' + QByteArray(kNotFiniteMark.data(), kNotFiniteMark.size()) + '"');
+        bytes.replace(start, end - start, kNotFiniteJson);
         marked = true;
     }
     return refusal(Problem::NotFinite);

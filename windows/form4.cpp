@@ -1,5 +1,6 @@
 #include "windows/form4.h"
 
+#include "lesson/lesson.h"
 #include "plot/axes.h"
 #include "plot/precision.h"
 #include "toolkit/accessible.h"
@@ -8,7 +9,6 @@
 #include "toolkit/numbers.h"
 #include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
-#include "lesson/lesson.h"
 #include "windows/axes.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -76,7 +76,7 @@ Form4::Form4(Navigator &navigator, Form2 &calibration, Form3 &constants)
     surface().addAction(saveLesson);
     surface().addAction(openLesson);
     connect(saveLesson, &QAction::triggered, this, &Form4::SalvaLezione);
-    connect(openLesson, &QAction::triggered, this, qOverload<>(&Form4::ApriLezione));
+    connect(openLesson, &QAction::triggered, this, &Form4::ApriLezione);
 
     setTabOrder(Command3, Command2);
     setTabOrder(Command2, Command1);
@@ -164,16 +164,13 @@ void Form4::SalvaLezione()
 
 void Form4::ApriLezione()
 {
-    if (const auto path = toolkit::askOpenFile(text::kOpenLessonCaption, {text::kLessonFilter, lesson::kSuffix},
-                                               toolkit::Folder::Documents))
-        ApriLezione(*path);
-}
-
-void Form4::ApriLezione(const QString &path)
-{
-    const lesson::ReadResult read = lesson::readFile(path);
+    const auto path = toolkit::askOpenFile(text::kOpenLessonCaption, {text::kLessonFilter, lesson::kSuffix},
+                                           toolkit::Folder::Documents);
+    if (!path)
+        return;
+    const lesson::ReadResult read = lesson::readFile(*path);
     if (const auto *refused = std::get_if<lesson::Error>(&read))
-        tell(text::lessonRefused(path, *refused));
+        tell(text::lessonRefused(*path, *refused));
     else
         CaricaLezione(std::get<lesson::Lesson>(read));
 }
@@ -194,7 +191,7 @@ void Form4::CaricaLezione(const lesson::Lesson &opened)
 {
     // The scale in force afterwards is that of the lesson's last axes, as an
     // activation would have left it: the next tracing lands where it would
-    // have landed in the program that saved the opened.
+    // have landed in the program that saved it.
     const InForce inForce = showLesson(drawing(), opened);
     m_ratio = inForce.ratio;
     values.P1 = plot::kP1;

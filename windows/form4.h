@@ -56,7 +56,6 @@ public:
     // and changes nothing.
     void SalvaLezione();
     void ApriLezione();
-    void ApriLezione(const QString &path);
     // The drawing since the last clear and the values in force, as a lesson.
     lesson::Lesson Lezione();
     // Puts a checked lesson in place of the drawing and of the values (the

@@ -31,8 +31,10 @@ std::vector<lesson::Entry> lessonDrawing(const toolkit::DrawingModel &model)
 
 InForce showLesson(toolkit::Drawing &drawing, const lesson::Lesson &opened)
 {
-    // Drawn apart, then put in place at once: the drawing changes in one step.
+    // Drawn apart, then put in place at once: the drawing changes in one
+    // step. Its lines take their colour when drawn: the drawing's own.
     toolkit::Drawing made;
+    made.setColours(drawing.background(), drawing.foreground());
     plot::SinkTo<toolkit::Drawing> dots(made);
     InForce inForce{opened.ratio, setScale(made, plot::kPlotAxes, opened.ratio)};
     std::vector<bool> hidden;

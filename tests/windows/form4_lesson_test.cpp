@@ -299,6 +299,22 @@ TEST_F(Form4LessonTest, ATracingAtAnotherRatioThanItsAxesKeepsTheScaleOfItsOwn)
     EXPECT_EQ(form.Lezione().drawing, given.drawing);
 }
 
+TEST_F(Form4LessonTest, ALessonsAxesTakeTheInkOfTheWindowThatOpensIt)
+{
+    windows::Form4 &form = open();
+    QPalette dark = form.surface().palette();
+    dark.setColor(QPalette::Window, QColor(20, 20, 40));
+    dark.setColor(QPalette::WindowText, QColor(250, 250, 200));
+    form.surface().setPalette(dark);
+    lesson::Lesson given;
+    given.ratio = 0.55;
+    given.drawing = {lesson::Axes{0.55}};
+    form.CaricaLezione(given);
+    toolkit::Drawing &drawing = form.drawing();
+    EXPECT_EQ(testing_support::pixelAt(drawing.image(), drawing.toPixels(260, 20)), QColor(250, 250, 200));
+    EXPECT_EQ(testing_support::pixelAt(drawing.image(), drawing.toPixels(450, 250)), QColor(20, 20, 40));
+}
+
 TEST_F(Form4LessonTest, ATracingThatReadOtherIncrementsOnTheWayIsKeptWithItsFirst)
 {
     windows::Form4 &form = open();
