@@ -328,8 +328,8 @@ TEST_F(Form4LessonTest, ATracingThatReadOtherIncrementsOnTheWayIsKeptWithItsFirs
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(record->tracing.increments.size(), 2U);
     EXPECT_EQ(record->tracing.incrementsAt(1).V1e, 3.0);
-    const auto &kept = std::get<lesson::Tracing>(form.Lezione().drawing.back());
-    EXPECT_EQ(kept.increments, (std::array<double, 2>{0, 0}));
+    const lesson::Lesson saved = form.Lezione();
+    EXPECT_EQ(std::get<lesson::Tracing>(saved.drawing.back()).increments, (std::array<double, 2>{0, 0}));
 }
 
 struct BrokenFile {
