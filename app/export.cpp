@@ -4,6 +4,7 @@
 #include "toolkit/drawing.h"
 #include "toolkit/drawingexport.h"
 #include "windows/lessondrawing.h"
+#include "windows/picturetext.h"
 #include "windows/texts.h"
 
 #include <QApplication>
@@ -17,14 +18,11 @@ namespace app {
 
 namespace {
 
-bool writePng(toolkit::Drawing &drawing, const QString &path)
+// What the plot window saves, with what its pictures say of themselves. An
+// export has no screen: its pixels are square.
+template <toolkit::ImageFormat format> bool write(toolkit::Drawing &drawing, const QString &path)
 {
-    return toolkit::saveDrawing(drawing, path, toolkit::ImageFormat::Png, {windows::text::kProgramTitle, {}});
-}
-
-bool writeSvg(toolkit::Drawing &drawing, const QString &path)
-{
-    return toolkit::saveDrawing(drawing, path, toolkit::ImageFormat::Svg, {windows::text::kProgramTitle, {}});
+    return toolkit::saveDrawing(drawing, path, format, windows::pictureText(drawing.model()));
 }
 
 // An export writes what it was asked for and nothing else: Qt's own remarks
@@ -40,9 +38,9 @@ void onlyFatal(QtMsgType type, const QMessageLogContext &context, const QString 
 const std::vector<OutputFormat> &outputFormats()
 {
     static const std::vector<OutputFormat> formats = {
-        {QStringLiteral(".png"), writePng},
-        {QStringLiteral(".svg"), writeSvg},
-        {QStringLiteral(".pdf"), nullptr}, // once the drawing can be printed to PDF
+        {QStringLiteral(".png"), write<toolkit::ImageFormat::Png>},
+        {QStringLiteral(".svg"), write<toolkit::ImageFormat::Svg>},
+        {QStringLiteral(".pdf"), write<toolkit::ImageFormat::Pdf>},
         {QStringLiteral(".csv"), nullptr}, // once the tracings' data table exists
     };
     return formats;

@@ -10,12 +10,12 @@
 set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
-build=${1:-build-bench}
+build=$(realpath -m "${1:-build-bench}")
 runs=${RUNS:-15}
 
 program=$build/app/morvelta
 baseline=$build/bench/morvelta-baseline-window
-hook=$PWD/$build/bench/libmorvelta-firstframe.so
+hook=$build/bench/libmorvelta-firstframe.so
 for file in "$program" "$baseline" "$hook"; do
     [ -e "$file" ] || { echo "missing $file: build the tree first (bench/run.sh)" >&2; exit 1; }
 done
@@ -50,27 +50,45 @@ peak_kb() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# One of each first, so that both start from a warm file cache.
-startup_ms "$baseline" >/dev/null
-startup_ms "$program" >/dev/null
-
-: >"$scratch/base.ms"; : >"$scratch/prog.ms"; : >"$scratch/base.kb"; : >"$scratch/prog.kb"
-for ((i = 0; i < runs; i++)); do
-    if ((i % 2 == 0)); then order=(base prog); else order=(prog base); fi
-    for which in "${order[@]}"; do
-        if [ "$which" = base ]; then target=$baseline; else target=$program; fi
-        startup_ms "$target" >>"$scratch/$which.ms"
-        peak_kb "$target" >>"$scratch/$which.kb"
+# Alternating runs of the baseline and the program on the platform in force,
+# and their medians beside the goals: label, time goal, memory goal.
+measure() {
+    local label=$1 time_goal=$2 memory_goal=$3 which target
+    # One of each first, so that both start from a warm file cache.
+    startup_ms "$baseline" >/dev/null
+    startup_ms "$program" >/dev/null
+    : >"$scratch/base.ms"; : >"$scratch/prog.ms"; : >"$scratch/base.kb"; : >"$scratch/prog.kb"
+    for ((i = 0; i < runs; i++)); do
+        if ((i % 2 == 0)); then order=(base prog); else order=(prog base); fi
+        for which in "${order[@]}"; do
+            if [ "$which" = base ]; then target=$baseline; else target=$program; fi
+            startup_ms "$target" >>"$scratch/$which.ms"
+            peak_kb "$target" >>"$scratch/$which.kb"
+        done
     done
-done
+    awk -v runs="$runs" -v label="$label" -v tg="$time_goal" -v mg="$memory_goal" \
+        -v bm="$(median <"$scratch/base.ms")" -v pm="$(median <"$scratch/prog.ms")" \
+        -v bk="$(median <"$scratch/base.kb")" -v pk="$(median <"$scratch/prog.kb")" 'BEGIN {
+        printf "\nstart-up to the first window, median of %d alternating runs (%s)\n", runs, label
+        printf "%-28s %12s %12s %8s %8s\n", "", "morvelta", "baseline", "ratio", "goal"
+        r = pm / bm; printf "%-28s %9.1f ms %9.1f ms %8.2f   <= %-4s %s\n", "time to first frame", pm, bm, r, tg, (r <= tg ? "met" : "MISSED")
+        r = pk / bk; printf "%-28s %9.1f MB %9.1f MB %8.2f   <= %-4s %s\n", "peak resident memory", pk / 1024, bk / 1024, r, mg, (r <= mg ? "met" : "MISSED")
+    }'
+}
 
-base_ms=$(median <"$scratch/base.ms")
-prog_ms=$(median <"$scratch/prog.ms")
-base_kb=$(median <"$scratch/base.kb")
-prog_kb=$(median <"$scratch/prog.kb")
-awk -v runs="$runs" -v bm="$base_ms" -v pm="$prog_ms" -v bk="$base_kb" -v pk="$prog_kb" 'BEGIN {
-    printf "\nstart-up to the first window, median of %d alternating runs (offscreen)\n", runs
-    printf "%-28s %12s %12s %8s %8s\n", "", "morvelta", "baseline", "ratio", "goal"
-    r = pm / bm; printf "%-28s %9.1f ms %9.1f ms %8.2f   <= 1.2 %s\n", "time to first frame", pm, bm, r, (r <= 1.2 ? "met" : "MISSED")
-    r = pk / bk; printf "%-28s %9.1f MB %9.1f MB %8.2f   <= 1.2 %s\n", "peak resident memory", pk / 1024, bk / 1024, r, (r <= 1.2 ? "met" : "MISSED")
-}'
+measure offscreen 1.2 1.2
+
+# The same on a real X server with no window manager, where Xvfb is installed.
+if command -v Xvfb >/dev/null; then
+    Xvfb -displayfd 1 -screen 0 1920x1080x24 -dpi 96 -nolisten tcp -noreset >"$scratch/display" 2>/dev/null &
+    xvfb=$!
+    trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$scratch"' EXIT
+    for ((i = 0; i < 100; i++)); do
+        [ -s "$scratch/display" ] && break
+        sleep 0.05
+    done
+    [ -s "$scratch/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(head -n1 "$scratch/display")"
+    export QT_QPA_PLATFORM=xcb
+    measure "Xvfb, no window manager" 1.1 1.15
+fi

@@ -28,8 +28,9 @@ field() { printf '%s\n' "$info" | sed -n "s/^ $1: //p"; }
 [ "$(field Package)" = morvelta ] || fail "package name: $(field Package)"
 [ "$(field Section)" = education ] || fail "section: $(field Section)"
 depends=$(field Depends)
-# Computed from the program: the C library and Qt's widgets at least.
-for library in libc6 libqt6widgets6 libqt6gui6 libqt6core6; do
+# Computed from the program: the C library, Qt's widgets and its print
+# support at least.
+for library in libc6 libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6; do
     [[ ", $depends" == *", $library "* || ", $depends," == *", $library,"* ]] \
         || fail "Depends lacks $library: $depends"
 done

@@ -36,8 +36,9 @@ test)
         time
     )
     if [ "${MORVELTA_DESKTOP_TESTS:-1}" = 1 ]; then
-        # The tests that drive the real program in an X server.
-        packages+=(xvfb openbox xdotool x11-utils imagemagick)
+        # The tests that drive the real program in an X server, and on Wayland
+        # through weston nested in it; those that read its printed pages back.
+        packages+=(xvfb openbox xdotool x11-utils imagemagick weston qt6-wayland poppler-utils)
     fi
     ;;
 *)

@@ -1,33 +1,64 @@
 #pragma once
 
+#include "toolkit/drawingpage.h"
+
 #include <QByteArray>
+#include <QImage>
 #include <QString>
+
+#include <vector>
 
 namespace toolkit {
 
 class Drawing;
 
-enum class ImageFormat { Png, Svg };
+enum class ImageFormat { Png, Svg, Pdf };
 
-// What a saved picture says of itself; the description may be empty.
+// What a saved or printed picture says of itself: its title, one line for
+// each part of the drawing worth naming (the picture's description, and the
+// lines printed under it), and the program that made it.
 struct PictureText {
     QString title;
-    QString description;
+    std::vector<CaptionLine> lines;
+    QString software;
+    // The lines' texts, one a line.
+    QString description() const;
 };
 
-// A drawing as an SVG document at its present size in logical pixels: the
-// background, then every visible item in the order drawn, a dot as a square
-// as wide as its pen centred on its point, a line at its pen width, each
-// where its user coordinates place it. Vector only: the document holds no
-// bitmap.
+// A drawing as an SVG document at its present size in logical pixels: its
+// title and description, the background, then every visible item in the
+// order drawn, a dot as a square as wide as its pen centred on its point, a
+// line at its pen width, each where its user coordinates place it. Vector
+// only: the document holds no bitmap.
 QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text);
 
-// Writes the drawing to a file: PNG from the backing image, in device pixels,
-// or SVG. The file is replaced only once the whole drawing is written; false,
-// with the file as it was, when it cannot be.
-bool saveDrawing(Drawing &drawing, const QString &path, ImageFormat format, const PictureText &text);
+// The printed page as a PDF document, vector, with the text's title, the
+// program as its creator and the description as its subject; empty when it
+// cannot be made.
+QByteArray drawingAsPdf(const DrawingPage &page, const PictureText &text);
 
-// Puts the drawing on the clipboard as an image, in device pixels.
-void copyDrawing(Drawing &drawing);
+// The backing image, in device pixels, carrying the text as a PNG does: Title,
+// Description and Software.
+QImage drawingImage(Drawing &drawing, const PictureText &text);
+
+// Writes the drawing to a file: PNG from the backing image, SVG, or the
+// printed page as PDF (its pixels shown at the given aspect, see
+// DrawingPage). The file is replaced only once the whole drawing is written;
+// false, with the file as it was, when it cannot be.
+bool saveDrawing(Drawing &drawing, const QString &path, ImageFormat format, const PictureText &text,
+                 double pixelAspect = 1);
+
+// Puts the drawing on the clipboard as an image, in device pixels, with its text.
+void copyDrawing(Drawing &drawing, const PictureText &text);
+
+enum class Printed { Done, Cancelled, Failed };
+
+// Asks the current dialog (toolkit/savedialog.h) for a printer, landscape
+// already chosen for a drawing wider than tall, and prints the page there.
+Printed printDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption);
+
+// Shows the page in the current dialog's preview, from which the user may
+// print it; false when printing from it failed.
+bool previewDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption);
 
 } // namespace toolkit

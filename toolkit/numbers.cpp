@@ -38,6 +38,11 @@ QString intToText(std::int16_t value)
     return writingLocale().toString(value);
 }
 
+QString integerToText(long long value)
+{
+    return writingLocale().toString(value);
+}
+
 QString doubleToText(double value)
 {
     const QLocale locale = writingLocale();

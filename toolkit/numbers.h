@@ -19,6 +19,8 @@ bool isNumeric(const QString &text);
 double toDouble(const QString &text);
 
 QString intToText(std::int16_t value);
+// A count or an ordinal, without grouping.
+QString integerToText(long long value);
 
 // At most 15 significant digits, trailing zeros dropped, no grouping:
 // 0.51 is "0,51" under Italian settings, 0.5700000000000001 is "0,57". The text

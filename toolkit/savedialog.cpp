@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrintPreviewDialog>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -25,6 +28,26 @@ public:
     QString getOpenFileName(const QString &caption, const QString &directory, const QString &filters) override
     {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, directory, filters);
+    }
+
+    bool choosePrinter(QPrinter &printer, const QString &caption) override
+    {
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        dialog.setWindowTitle(caption);
+        // Every page is printed: the drawing and its lines are one piece.
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    void preview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint) override
+    {
+        QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+        dialog.setWindowTitle(caption);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                         [&paint](QPrinter *pages) { paint(*pages); });
+        dialog.exec();
     }
 };
 
@@ -56,6 +79,16 @@ SaveDialog &SaveDialog::current()
 void SaveDialog::replace(SaveDialog *dialog)
 {
     replacement = dialog;
+}
+
+bool SaveDialog::choosePrinter(QPrinter & /*printer*/, const QString & /*caption*/)
+{
+    return false;
+}
+
+void SaveDialog::preview(QPrinter & /*printer*/, const QString & /*caption*/,
+                         const std::function<void(QPrinter &)> & /*paint*/)
+{
 }
 
 std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &suggestedName,
@@ -99,6 +132,18 @@ std::optional<QString> askOpenFile(const QString &caption, const FileType &type,
     if (path.isEmpty())
         return std::nullopt;
     return path;
+}
+
+bool askPrinter(QPrinter &printer, const QString &caption)
+{
+    const ModalScope open;
+    return SaveDialog::current().choosePrinter(printer, caption);
+}
+
+void showPreview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint)
+{
+    const ModalScope open;
+    SaveDialog::current().preview(printer, caption, paint);
 }
 
 } // namespace toolkit

@@ -3,13 +3,17 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
+class QPrinter;
+
 namespace toolkit {
 
-// Asks the user where to save a file, or which file to open. The real one is
-// Qt's file dialog; tests put their own in its place.
+// Asks the user where to save a file, which file to open, and where and how
+// to print. The real one is Qt's file dialog, print dialog and print preview;
+// tests put their own in its place.
 class SaveDialog {
 public:
     virtual ~SaveDialog() = default;
@@ -20,6 +24,14 @@ public:
     // As QFileDialog::getOpenFileName. A dialog that offers no file to open
     // (a test's, made for saving) answers as a user who cancels.
     virtual QString getOpenFileName(const QString &caption, const QString &directory, const QString &filters);
+
+    // As QPrintDialog: the user sets up the printer; true when they choose to
+    // print. A stand-in that does not answer cancels.
+    virtual bool choosePrinter(QPrinter &printer, const QString &caption);
+    // As QPrintPreviewDialog: shows the pages that paint draws on the printer,
+    // and prints them if the user asks, until the user closes it. A stand-in
+    // that does not answer shows nothing.
+    virtual void preview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint);
 
     // The dialog in use; the real one unless a test has replaced it.
     static SaveDialog &current();
@@ -58,5 +70,10 @@ std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &sug
 // Asks the current dialog which file of a type to open, starting in the
 // folder; nothing when the user cancels.
 std::optional<QString> askOpenFile(const QString &caption, const FileType &type, Folder folder);
+
+// The current print dialog and preview, each suspending the handler that
+// opened it as a message box does.
+bool askPrinter(QPrinter &printer, const QString &caption);
+void showPreview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint);
 
 } // namespace toolkit

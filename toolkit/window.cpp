@@ -4,6 +4,7 @@
 #include "toolkit/scrollbar.h"
 #include "toolkit/surface.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -47,6 +48,14 @@ private:
     int m_designedHeight;
 };
 
+void askQt(QWidget &window)
+{
+    window.raise();
+    window.activateWindow();
+}
+
+Window::ActivationRequest activationRequest = askQt;
+
 } // namespace
 
 int twipsToPixels(int twips)
@@ -65,6 +74,9 @@ Window::Window(const QString &caption, QSize clientTwips, Opening opening) : m_o
 {
     setWindowTitle(caption);
     resize(twipsToPixels(clientTwips.width()), twipsToPixels(clientTwips.height()));
+    m_activationWait.setSingleShot(true);
+    m_activationWait.setInterval(activationWait);
+    connect(&m_activationWait, &QTimer::timeout, this, &Window::showAnew);
 }
 
 Window::~Window() = default;
@@ -79,8 +91,35 @@ void Window::showRequest()
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     m_shownBefore = true;
-    raise();
-    activateWindow();
+    activationRequest(*this);
+    awaitActivation();
+}
+
+void Window::replaceActivationRequest(ActivationRequest request)
+{
+    activationRequest = request != nullptr ? request : askQt;
+}
+
+void Window::awaitActivation()
+{
+    m_activationWait.stop();
+    if (isActiveWindow())
+        return; // already active: no activation is to come
+    m_activeAtRequest = QApplication::activeWindow();
+    m_activationWait.start();
+}
+
+void Window::showAnew()
+{
+    // Another window activated meanwhile is the user's choice, or a message
+    // box: it stays in front. (Closing the window stops the wait.)
+    if (isActiveWindow() || QApplication::activeWindow() != m_activeAtRequest)
+        return;
+    m_showingAnew = true;
+    hide();
+    show();
+    m_showingAnew = false;
+    activationRequest(*this);
 }
 
 Surface &Window::surface()
@@ -102,11 +141,15 @@ Drawing &Window::drawing()
 bool Window::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
-    // Minimizing a window hides it too, but the user has not left it.
-    if (event->type() == QEvent::WindowActivate)
+    // Minimizing a window hides it too, but the user has not left it; nor has
+    // a window shown anew.
+    if (event->type() == QEvent::WindowActivate) {
+        m_activationWait.stop();
         emit activatedByToolkit();
-    else if (event->type() == QEvent::Hide && !isMinimized())
+    } else if (event->type() == QEvent::Hide && !isMinimized() && !m_showingAnew) {
+        m_activationWait.stop();
         emit hiddenByToolkit();
+    }
     return handled;
 }
 

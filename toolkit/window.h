@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
+
+#include <chrono>
 
 class QGroupBox;
 class QLabel;
@@ -45,7 +49,26 @@ public:
     // Shows the window, the first time maximized when it is designed so,
     // later in the state the user left it, brings it to the front and asks
     // for it to become the active window.
+    //
+    // Some window systems leave an open window where it is: a Wayland
+    // compositor without activation drops the request, one with it may refuse
+    // it. When no activation has come within activationWait and no other window
+    // has been activated meanwhile, the window is shown anew, once: hidden and
+    // shown again in its size and state, which every window system takes for a
+    // new window and activates. Its controls and values stay as they are, and
+    // that hiding is no close (hiddenByToolkit is not emitted), so the
+    // activation that follows runs the set-up once, as any real switch does.
     void showRequest();
+    static constexpr std::chrono::milliseconds activationWait{300};
+
+    // How a window asks the window system to raise it and give it the
+    // keyboard: Qt's raise() and activateWindow(). Where a Wayland compositor
+    // offers xdg_activation_v1, Qt passes it the token that a launcher gave the
+    // program, or one it asks for on the user's last input (the click that
+    // made the request). Tests put in its place one that drops the request,
+    // as a compositor without activation does (nullptr brings Qt's back).
+    using ActivationRequest = void (*)(QWidget &window);
+    static void replaceActivationRequest(ActivationRequest request);
 
     // The activation set-up; nothing unless the window has one.
     virtual void Form_Activate() {}
@@ -71,9 +94,17 @@ protected:
     QScrollBar *addHScroll(int minimum, int maximum, int value, const Twips &place);
 
 private:
+    void awaitActivation();
+    void showAnew();
+
     Opening m_opening;
     bool m_shownBefore = false;
     Surface *m_surface = nullptr;
+    // Runs out when a show request has had no activation in time.
+    QTimer m_activationWait;
+    // The program's active window when the request was made.
+    QPointer<QWidget> m_activeAtRequest;
+    bool m_showingAnew = false;
 };
 
 // A text box's background colour.

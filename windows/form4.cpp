@@ -13,6 +13,7 @@
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/lessondrawing.h"
+#include "windows/picturetext.h"
 #include "windows/records.h"
 #include "windows/texts.h"
 
@@ -68,6 +69,14 @@ Form4::Form4(Navigator &navigator, Form2 &calibration, Form3 &constants)
     surface().setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(copy, &QAction::triggered, this, &Form4::CopiaImmagine);
     connect(save, &QAction::triggered, this, &Form4::SalvaImmagine);
+    auto *print = new QAction(text::kPrint, this);
+    print->setShortcut(QKeySequence::Print);
+    auto *preview = new QAction(text::kPrintPreview, this);
+    preview->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    surface().addAction(print);
+    surface().addAction(preview);
+    connect(print, &QAction::triggered, this, &Form4::Stampa);
+    connect(preview, &QAction::triggered, this, &Form4::AnteprimaDiStampa);
     // A lesson is kept and opened the same way; no text box claims these keys.
     auto *saveLesson = new QAction(text::kSaveLesson, this);
     saveLesson->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
@@ -139,19 +148,38 @@ void Form4::Command5_Click()
 
 void Form4::CopiaImmagine()
 {
-    toolkit::copyDrawing(drawing());
+    toolkit::copyDrawing(drawing(), pictureText(drawing().model()));
 }
 
 void Form4::SalvaImmagine()
 {
     const std::vector<toolkit::FileType> types = {{text::kPngFilter, QStringLiteral("png")},
-                                                  {text::kSvgFilter, QStringLiteral("svg")}};
+                                                  {text::kSvgFilter, QStringLiteral("svg")},
+                                                  {text::kPdfFilter, QStringLiteral("pdf")}};
+    const toolkit::ImageFormat formats[] = {toolkit::ImageFormat::Png, toolkit::ImageFormat::Svg,
+                                            toolkit::ImageFormat::Pdf};
     const auto chosen = toolkit::askSaveFile(text::kSavePictureCaption, text::kSuggestedPicture, types);
     if (!chosen)
         return;
-    const toolkit::ImageFormat format = chosen->type == 1 ? toolkit::ImageFormat::Svg : toolkit::ImageFormat::Png;
-    if (!toolkit::saveDrawing(drawing(), chosen->path, format, {text::kProgramTitle, {}}))
+    if (!toolkit::saveDrawing(drawing(), chosen->path, formats[chosen->type], pictureText(drawing().model()),
+                              toolkit::pixelAspect(surface().screen())))
         tell(text::pictureNotSaved(chosen->path));
+}
+
+void Form4::Stampa()
+{
+    const toolkit::Printed printed = toolkit::printDrawing(drawing(), pictureText(drawing().model()),
+                                                           toolkit::pixelAspect(surface().screen()),
+                                                           text::kPrintCaption);
+    if (printed == toolkit::Printed::Failed)
+        tell(text::kNotPrinted);
+}
+
+void Form4::AnteprimaDiStampa()
+{
+    if (!toolkit::previewDrawing(drawing(), pictureText(drawing().model()), toolkit::pixelAspect(surface().screen()),
+                                 text::kPrintPreviewCaption))
+        tell(text::kNotPrinted);
 }
 
 void Form4::SalvaLezione()

@@ -51,6 +51,10 @@ public:
     // menu or from Ctrl+C and Ctrl+S.
     void CopiaImmagine();
     void SalvaImmagine();
+    // The drawing on paper, with a line for each tracing under it, from the
+    // context menu or from Ctrl+P and Ctrl+Shift+P.
+    void Stampa();
+    void AnteprimaDiStampa();
     // The lesson to a file and from one, from the drawing's context menu or
     // from Ctrl+Shift+S and Ctrl+O; a file that cannot be used is reported
     // and changes nothing.

@@ -166,6 +166,23 @@ QString notWritten(const QString &path)
     return QStringLiteral("impossibile scrivere il file %1").arg(QDir::toNativeSeparators(path));
 }
 
+QString software()
+{
+    return kProgramTitle + QLatin1Char(' ') + QStringLiteral(MORVELTA_VERSION);
+}
+
+QString tracingCaption(const QString &number, const QString &OA, const QString &angleOA, const QString &AB,
+                       const QString &angleAB, const QString &incrementOA, const QString &incrementAB)
+{
+    return QStringLiteral("%1: OA %2, angolo %3; AB %4, angolo %5; incrementi %6, %7")
+        .arg(number, OA, angleOA, AB, angleAB, incrementOA, incrementAB);
+}
+
+QString laterIncrements(const QString &step, const QString &incrementOA, const QString &incrementAB)
+{
+    return QStringLiteral("; dal passo %1 incrementi %2, %3").arg(step, incrementOA, incrementAB);
+}
+
 } // namespace windows::text
 
 namespace windows {

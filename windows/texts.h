@@ -66,6 +66,23 @@ QString unknownFormat(const QString &suffix, const QStringList &formats);
 QString formatNotYet(const QString &suffix, const QStringList &formats);
 QString notWritten(const QString &path);
 
+// Printing the drawing, and what every picture of it says of itself.
+inline const QString kPdfFilter = QStringLiteral("Documento PDF (*.pdf)");
+inline const QString kPrint = QStringLiteral("Stampa…");
+inline const QString kPrintPreview = QStringLiteral("Anteprima di stampa…");
+inline const QString kPrintCaption = QStringLiteral("Stampa");
+inline const QString kPrintPreviewCaption = QStringLiteral("Anteprima di stampa");
+inline const QString kNotPrinted = QStringLiteral("Impossibile stampare il disegno");
+inline const QString kPictureTitle = QStringLiteral("MORVELTA - DUE SEGMENTI");
+// The program and its version.
+QString software();
+// A tracing: its number, the constants and the increments it began with,
+// as regional texts.
+QString tracingCaption(const QString &number, const QString &OA, const QString &angleOA, const QString &AB,
+                       const QString &angleAB, const QString &incrementOA, const QString &incrementAB);
+// Added for each step from which a tracing read other increments.
+QString laterIncrements(const QString &step, const QString &incrementOA, const QString &incrementAB);
+
 } // namespace windows::text
 
 namespace windows {

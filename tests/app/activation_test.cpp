@@ -10,6 +10,7 @@
 #include "toolkit/button.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/savedialog.h"
+#include "toolkit/window.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -20,10 +21,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
+
+#include <functional>
 
 namespace {
 
@@ -48,6 +52,11 @@ void systemSetsState(QWidget *window, Qt::WindowStates state)
 // 0.99 shows that no set-up ran.
 class Activation : public testing_support::ProgramTest {
 protected:
+    void TearDown() override
+    {
+        toolkit::Window::replaceActivationRequest(nullptr);
+        ProgramTest::TearDown();
+    }
     windows::Form2 &calibration() { return registry().form2(); }
 };
 
@@ -225,42 +234,68 @@ TEST_F(Activation, SwitchingBackToThePlotDuringItsMessageStartsNoSecondTracing)
     EXPECT_EQ(program.current(), &program.form4());
 }
 
-// The save dialog suspends the plot window's handler just as a message box
-// does: a switch made while it is open takes effect once it has closed.
+// The file dialog, the print dialog and the preview suspend the plot
+// window's handler just as a message box does: a switch made while one is
+// open takes effect once it has closed.
 class SwitchingSaveDialog final : public toolkit::SaveDialog {
 public:
     explicit SwitchingSaveDialog(windows::Form2 &calibration) : m_calibration(calibration) {}
 
     QString getSaveFileName(const QString &, const QString &, const QString &, QString *) override
     {
-        QWindowSystemInterface::handleWindowActivated(m_calibration.windowHandle());
-        processEvents();
-        ratioWhileOpen = m_calibration.Incr;
+        switchWhileOpen();
         return {}; // the user cancels
+    }
+    bool choosePrinter(QPrinter &, const QString &) override
+    {
+        switchWhileOpen();
+        return false;
+    }
+    void preview(QPrinter &, const QString &, const std::function<void(QPrinter &)> &) override
+    {
+        switchWhileOpen();
     }
 
     double ratioWhileOpen = 0;
 
 private:
+    void switchWhileOpen()
+    {
+        QWindowSystemInterface::handleWindowActivated(m_calibration.windowHandle());
+        processEvents();
+        ratioWhileOpen = m_calibration.Incr;
+    }
+
     windows::Form2 &m_calibration;
 };
 
-TEST_F(Activation, ASwitchWhileTheSaveDialogIsOpenTakesEffectOnceItCloses)
+TEST_F(Activation, ASwitchWhileAFileOrPrintDialogIsOpenTakesEffectOnceItCloses)
 {
+    const struct {
+        const char *what;
+        void (windows::Form4::*handler)();
+    } dialogs[] = {
+        {"the save dialog", &windows::Form4::SalvaImmagine},
+        {"the print dialog", &windows::Form4::Stampa},
+        {"the print preview", &windows::Form4::AnteprimaDiStampa},
+    };
     app::Registry &program = registry();
     showAndSettle(WindowName::Form2);
     testing_support::acceptDefaultConstants(program);
-    showAndSettle(WindowName::Form4);
-    program.form2().Incr = 0.99;
+    for (const auto &dialog : dialogs) {
+        SCOPED_TRACE(dialog.what);
+        showAndSettle(WindowName::Form4);
+        program.form2().Incr = 0.99;
 
-    SwitchingSaveDialog dialog(program.form2());
-    toolkit::SaveDialog::replace(&dialog);
-    program.form4().SalvaImmagine();
-    toolkit::SaveDialog::replace(nullptr);
-    EXPECT_EQ(dialog.ratioWhileOpen, 0.99); // no set-up while the dialog was open
-    processEvents();
-    EXPECT_EQ(program.current(), &program.form2());
-    EXPECT_EQ(program.form2().Incr, 0.51); // the calibration's set-up ran afterwards
+        SwitchingSaveDialog switching(program.form2());
+        toolkit::SaveDialog::replace(&switching);
+        (program.form4().*dialog.handler)();
+        toolkit::SaveDialog::replace(nullptr);
+        EXPECT_EQ(switching.ratioWhileOpen, 0.99); // no set-up while the dialog was open
+        processEvents();
+        EXPECT_EQ(program.current(), &program.form2());
+        EXPECT_EQ(program.form2().Incr, 0.51); // the calibration's set-up ran afterwards
+    }
 }
 
 // The same for the dialog that opens a lesson.
@@ -377,6 +412,46 @@ TEST_F(Activation, AShowRequestKeepsTheStateTheUserGaveTheWindow)
     testing_support::click(constants.Command2);
     EXPECT_FALSE(registry().form4().isMinimized());
     EXPECT_TRUE(registry().form4().isMaximized());
+}
+
+// A window system that drops the activation of a window already open, as a
+// Wayland compositor without activation does: the program shows the window
+// anew, and "RIPRENDI i dati" and "AVANTI" still go back and forth with one
+// set-up each.
+void dropRequest(QWidget &) {}
+
+TEST_F(Activation, GoingBackAndForthWhereTheWindowSystemDropsActivation)
+{
+    testing_support::acceptDefaultConstants(registry());
+    windows::Form3 &constants = registry().form3();
+    windows::Form4 &plot = registry().form4();
+    showAndSettle(WindowName::Form3);
+    constants.Text1->setText(QString());
+    constants.Command2->click(); // turns the box red
+    constants.VALa = 86.0;
+    showAndSettle(WindowName::Form4);
+    const std::size_t drawn = plot.drawing().itemCount();
+    ASSERT_EQ(drawn, 2U + 3 * 91);
+    const std::int16_t colour = constants.Miocolor;
+    toolkit::Window::replaceActivationRequest(dropRequest);
+    const auto settled = [] { processEvents(static_cast<int>(3 * toolkit::Window::activationWait.count())); };
+
+    testing_support::click(plot.Command1); // "RIPRENDI i dati"
+    settled();
+    EXPECT_EQ(registry().current(), &constants);
+    EXPECT_TRUE(constants.isActiveWindow());
+    EXPECT_TRUE(constants.isMaximized());
+    EXPECT_EQ(constants.Text1->palette().color(QPalette::Base), QColor(255, 255, 255)); // its set-up ran
+    EXPECT_EQ(constants.Text2->text(), QStringLiteral("55"));
+
+    testing_support::retype(constants.Text1, QStringLiteral("70"));
+    testing_support::click(constants.Command2); // "AVANTI"
+    settled();
+    EXPECT_EQ(registry().current(), &plot);
+    EXPECT_TRUE(plot.isMaximized());
+    // Its axes and one tracing more, over the first.
+    EXPECT_EQ(plot.drawing().itemCount(), 2 * drawn);
+    EXPECT_EQ(constants.Miocolor, colour + 1);
 }
 
 } // namespace

@@ -108,8 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
                  .action = Action::WrongUsage},
         ParseRow{.what = "an export to an unknown format", .arguments = words("--export a.jpg lezione.morvelta"),
                  .action = Action::WrongUsage},
-        ParseRow{.what = "an export to PDF, not built yet", .arguments = words("--export a.pdf lezione.morvelta"),
-                 .action = Action::WrongUsage},
+        ParseRow{.what = "an export to PDF",
+                 .arguments = words("--export a.pdf lezione.morvelta"),
+                 .action = Action::Export,
+                 .lesson = kLesson,
+                 .output = QStringLiteral("a.pdf")},
         ParseRow{.what = "an export to CSV, not built yet", .arguments = words("--export a.csv lezione.morvelta"),
                  .action = Action::WrongUsage},
         ParseRow{.what = "a size of zero", .arguments = words("--export a.png --size 0x10 lezione.morvelta"),
@@ -131,6 +134,9 @@ Ran runProgram(const QStringList &arguments)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"})
         environment.remove(QLatin1String(name));
+    // The regional settings of the tests' own windows: the lines under a
+    // picture write their numbers that way.
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("it_IT.UTF-8"));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(MORVELTA_PROGRAM), arguments);
@@ -148,7 +154,8 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay)
     const Ran help = runProgram({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
-    EXPECT_EQ(QString::fromLocal8Bit(help.out), windows::text::commandLineHelp({QStringLiteral(".png"), QStringLiteral(".svg")}));
+    EXPECT_EQ(QString::fromLocal8Bit(help.out),
+              windows::text::commandLineHelp({QStringLiteral(".png"), QStringLiteral(".svg"), QStringLiteral(".pdf")}));
     EXPECT_TRUE(help.out.contains("--export USCITA")) << help.out.toStdString();
 
     const Ran version = runProgram({QStringLiteral("--version")});
@@ -241,6 +248,26 @@ TEST_F(ExportTest, EachFormatIsTheFileThePlotWindowSaves)
     EXPECT_EQ(asSvg.status, 0) << asSvg.err.toStdString();
     EXPECT_TRUE(asSvg.err.isEmpty()) << asSvg.err.toStdString();
     EXPECT_EQ(contents(file("riga.svg")), svg);
+
+    // A PDF carries the moment it was made: the same page, the same words
+    // and the same description of itself are what must agree.
+    dialog.path = file("finestra.pdf");
+    registry().form4().SalvaImmagine();
+    const Ran asPdf = runProgram({QStringLiteral("--export"), file("riga.pdf"), lessonPath()});
+    EXPECT_EQ(asPdf.status, 0) << asPdf.err.toStdString();
+    EXPECT_TRUE(asPdf.err.isEmpty()) << asPdf.err.toStdString();
+    const QImage page = testing_support::pdfPage(file("finestra.pdf"), 1, 100);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(testing_support::pdfPage(file("riga.pdf"), 1, 100), page);
+    EXPECT_EQ(testing_support::pdfText(file("riga.pdf")), testing_support::pdfText(file("finestra.pdf")));
+    QMap<QString, QString> saved = testing_support::pdfInfo(file("finestra.pdf"));
+    QMap<QString, QString> exported = testing_support::pdfInfo(file("riga.pdf"));
+    for (const char *key : {"CreationDate", "ModDate"}) {
+        saved.remove(QLatin1String(key));
+        exported.remove(QLatin1String(key));
+    }
+    EXPECT_EQ(exported, saved);
+    EXPECT_TRUE(saved.contains(QStringLiteral("Title")));
 }
 
 TEST_F(ExportTest, TheSizeIsTheDrawingsInPixels)
@@ -308,8 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .says = "impossibile scrivere"},
         FailingRow{.what = "an unknown format", .arguments = words("--export %F/nuova.jpg %L"), .status = 2,
                    .says = "formato d'uscita sconosciuto"},
-        FailingRow{.what = "PDF, not built yet", .arguments = words("--export %F/nuova.pdf %L"), .status = 2,
-                   .says = "il formato .pdf non è ancora disponibile"},
+        FailingRow{.what = "CSV, not built yet", .arguments = words("--export %F/nuova.csv %L"), .status = 2,
+                   .says = "il formato .csv non è ancora disponibile"},
         FailingRow{.what = "a size that is no size", .arguments = words("--export %F/prima.png --size 1920 %L"),
                    .status = 2, .says = "dimensione non valida"},
         FailingRow{.what = "an unknown option", .arguments = words("--colori %L"), .status = 2,

@@ -1,21 +1,33 @@
 #!/usr/bin/env python3
-"""One run of the real program in an X server, driven from outside as a person
-drives it: real mouse clicks at the places where the windows put their
+"""One run of the real program on a real desktop, driven from outside as a
+person drives it: real mouse clicks at the places where the windows put their
 controls, real key presses, and checks on the pixels of the screen.
 
-It starts its own Xvfb (a free display, 1920 x 1080 at 96 dpi) and openbox,
-runs the program there on the xcb platform and ends them all when it is done,
-whatever happened. Only the standard library is used; the X tools come from
-the Debian packages xvfb, openbox, xdotool, x11-utils and imagemagick.
+It starts its own Xvfb (a free display, 1920 x 1080 at 96 dpi) and, on it,
+either openbox with the program on the xcb platform (--platform xcb, the
+default), or weston with its X11 backend and the program on Wayland
+(--platform wayland: QT_QPA_PLATFORM=wayland, a private runtime folder, no X
+display for the program). Keys and clicks go through xdotool either way: weston
+passes those on its window to its clients. It ends everything it started when
+it is done, whatever happened. Only the standard library is used; the tools
+come from the Debian packages xvfb, openbox, weston, xdotool, x11-utils and
+imagemagick.
 
-    road.py --program build/app/morvelta [--artifacts DIR] [--screenshots DIR]
-            [--locale LANG]
+    road.py --program build/app/morvelta [--platform xcb|wayland]
+            [--artifacts DIR] [--screenshots DIR] [--locale LANG]
+
+The road: the title window; the calibration window, its refusal at 0,51 and
+clicks on its bar (a middle and a left click on the track, the right arrow);
+the constants window; the plot window's first tracing; on X11 another program
+taking the focus while the plot window is minimized and restored (no set-up
+runs); "RIPRENDI i dati" back to the constants window, a new length, "AVANTI"
+tracing it over the old drawing; "ESCI".
 
 The program runs under Italian regional settings where the system has them,
 otherwise under C.UTF-8, and the number typed follows them. With --screenshots
-it also keeps a picture of each of the four windows, frame included. It exits
-with 0 when the whole road passed, 1 with a message otherwise (logs and the
-last screenshot stay in the artifacts folder).
+(X11 only) it also keeps a picture of each of the four windows, frame
+included. It exits with 0 when the whole road passed, 1 with a message
+otherwise (logs and the last screenshot stay in the artifacts folder).
 """
 
 import argparse
@@ -23,6 +35,7 @@ import os
 import re
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -34,9 +47,27 @@ DPI = 96
 SCREEN = (1920, 1080)
 
 # Palette shades, as the program paints them.
-RED = (0x80, 0x00, 0x00)  # the calibration circle
+RED = (0x80, 0x00, 0x00)  # the calibration circle; palette 4
 BLUE = (0x00, 0x00, 0x80)  # palette 1: points 1 and 2 of the first tracing
-GREEN = (0x00, 0x80, 0x00)  # palette 2: its point E
+GREEN = (0x00, 0x80, 0x00)  # palette 2: its point E, points 1 and 2 of the second
+CYAN = (0x00, 0x80, 0x80)  # palette 3: point E of the second tracing
+HEADING = (0xFF, 0x00, 0x00)  # the constants window's heading
+
+# Weston, as the Wayland road sets it up: a plain background and no panel, so
+# that every pixel that is not the background belongs to a window. Qt draws
+# the title bar itself there: 30 pixels above the client, 3 on the other sides.
+WESTON_INI = """[core]
+idle-time=0
+require-input=false
+
+[shell]
+panel-position=none
+background-color=0xff404040
+locking=false
+"""
+BACKGROUND = (0x40, 0x40, 0x40)
+WINDOW = (0xEF, 0xEF, 0xEF)  # the windows' own grey, title bar included
+DECORATION = (3, 30, 3, 3)  # left, top, right, bottom
 
 
 def px(twips):
@@ -54,12 +85,19 @@ FORM1_CLIENT = (px(11670), px(7305))
 FORM1_OLE1 = (px(1410), px(330), px(7815), px(5055))
 FORM1_LINE = px(272)  # distance between two lines of the title page
 FORM1_AVANTI = centre(3600, 5640, 2895, 855)
-FORM2_OK = centre(3120, 2880, 1575, 615)
+FORM2_OK = (px(3120), px(2880), px(1575), px(615))
+FORM2_OK_CENTRE = (FORM2_OK[0] + FORM2_OK[2] // 2, FORM2_OK[1] + FORM2_OK[3] // 2)
 FORM2_BAR = (px(480), px(1080), px(5895), px(255))
-# The bar's right arrow: as tall as the bar and as wide, at its right end.
+# The bar's arrows are as wide as the bar is tall, at its two ends.
 FORM2_RIGHT_ARROW = (FORM2_BAR[0] + FORM2_BAR[2] - FORM2_BAR[3] // 2, FORM2_BAR[1] + FORM2_BAR[3] // 2)
+# The track right of the thumb, near the right arrow, and left of it, just
+# after the left arrow (the thumb stands at least 20 pixels further).
+FORM2_TRACK_RIGHT = (FORM2_BAR[0] + FORM2_BAR[2] - FORM2_BAR[3] - 6, FORM2_RIGHT_ARROW[1])
+FORM2_TRACK_LEFT = (FORM2_BAR[0] + FORM2_BAR[3] + 5, FORM2_RIGHT_ARROW[1])
 FORM3_TEXT1 = centre(3720, 2040, 735, 495)
 FORM3_AVANTI = centre(5160, 5640, 1935, 735)
+FORM3_HEADING = (px(1800), px(360), px(6135), px(375))
+FORM4_RIPRENDI = centre(960, 720, 1695, 615)
 FORM4_ESCI = centre(960, 1800, 1695, 615)
 
 # The calibration figure, in the window's user units.
@@ -69,6 +107,16 @@ CAL_RADIUS = 36367.36328125
 # The plot window's user width, and its height at the ratio 0.55.
 PLOT_WIDTH = 500.0
 PLOT_HEIGHT = 275.0
+
+# The default constants at ALFA 30 (points 1, 2 and E) and at ALFA 90 (point 1
+# at A), in user units: the first tracing.
+FIRST_TRACING = [(BLUE, 284.6638, 102.2765), (BLUE, 359.2239, 92.4764), (BLUE, 309.3276, 67.0529),
+                 (GREEN, 334.5602, 127.6999)]
+# The same with OA 60 in the next colours: the second tracing. A set-up run
+# twice would draw a third in cyan and red over it.
+SECOND_LENGTH = 60
+SECOND_TRACING = [(GREEN, 277.2073, 112.9254), (GREEN, 344.3110, 113.7743), (GREEN, 294.4146, 88.3509),
+                  (CYAN, 327.1037, 138.3489)]
 
 
 class Failure(Exception):
@@ -105,6 +153,25 @@ class Screen:
                 i = self.data.find(needle, i + 1, end)
         return found
 
+    def extent(self, colour, box=None, least=100):
+        """The rows and columns of box that hold at least `least` pixels of the
+        colour, as (x, y, w, h), or None: a window of that colour, not the
+        pointer over it."""
+        columns, rows = {}, {}
+        for x, y in self.find(colour, box):
+            columns[x] = columns.get(x, 0) + 1
+            rows[y] = rows.get(y, 0) + 1
+        xs = sorted(x for x, n in columns.items() if n >= least)
+        ys = sorted(y for y, n in rows.items() if n >= least)
+        if not xs or not ys:
+            return None
+        return xs[0], ys[0], xs[-1] - xs[0] + 1, ys[-1] - ys[0] + 1
+
+    def darkest(self, box):
+        left, top, width, height = box
+        return min((r * 299 + g * 587 + b * 114) // 1000 for y in range(top, top + height)
+                   for x in range(left, left + width) for r, g, b in [self.pixel(x, y)])
+
     def dark_rows(self, box, darkest=96):
         """The rows of box that hold pixels much darker than a page."""
         left, top, width, height = box
@@ -117,9 +184,30 @@ class Screen:
                     break
         return rows
 
+    def changed(self, before, outside):
+        """The bounding box of the pixels that differ from before, leaving out
+        the boxes in outside; None when nothing else changed."""
+        width = self.width * 3
+        xs, ys = [], []
+        for y in range(self.height):
+            row = slice(y * width, (y + 1) * width)
+            if self.data[row] == before.data[row]:
+                continue
+            for x in range(self.width):
+                if self.pixel(x, y) != before.pixel(x, y) and not any(
+                        l <= x < l + w and t <= y < t + h for l, t, w, h in outside):
+                    xs.append(x)
+                    ys.append(y)
+        if not xs:
+            return None
+        return min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+
 
 class Desktop:
-    """Xvfb, openbox and the program, and the tools that drive them."""
+    """Xvfb and the program, and the tools that drive them. A subclass starts
+    the desktop on the display and says how to find the program's windows."""
+
+    platform = None
 
     def __init__(self, program, lang, artifacts):
         self.program = program
@@ -127,6 +215,7 @@ class Desktop:
         self.artifacts = artifacts
         self.deadline = time.monotonic() + TIME_LIMIT
         self.home = tempfile.mkdtemp(prefix="morvelta-desktop-")
+        self.runtime = os.path.join(self.home, "runtime")
         self.processes = []
         self.logs = []
         self.app = None
@@ -137,41 +226,54 @@ class Desktop:
     # -- start and stop
 
     def __enter__(self):
-        runtime = os.path.join(self.home, "runtime")
-        os.mkdir(runtime, 0o700)
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-             "-dpi", str(DPI), "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=self._log("xvfb"))
-        self.processes.append(xvfb)
-        os.close(write_end)
-        display = self._read_display(read_end, xvfb)
-        self.env = dict(os.environ, DISPLAY=f":{display}", HOME=self.home, XDG_RUNTIME_DIR=runtime,
-                        LANG=self.lang, LC_ALL=self.lang, QT_QPA_PLATFORM="xcb")
-        for name in ("WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI",
-                     "QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME"):
-            self.env.pop(name, None)
-        self.processes.append(subprocess.Popen(["openbox"], env=self.env, stdin=subprocess.DEVNULL,
-                                               stdout=subprocess.DEVNULL, stderr=self._log("openbox")))
-        self.wait_until(lambda: "window id" in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
-                        "openbox to manage the screen")
+        try:
+            os.mkdir(self.runtime, 0o700)
+            read_end, write_end = os.pipe()
+            xvfb = self.spawn(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+                 "-dpi", str(DPI), "-nolisten", "tcp", "-noreset"], "xvfb", pass_fds=(write_end,))
+            os.close(write_end)
+            display = self._read_display(read_end, xvfb)
+            self.env = dict(os.environ, DISPLAY=f":{display}", HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
+                            LANG=self.lang, LC_ALL=self.lang)
+            for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                         "QT_FONT_DPI", "QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME", "XDG_ACTIVATION_TOKEN"):
+                self.env.pop(name, None)
+            self.start_desktop()
+        except BaseException:
+            self.__exit__()
+            raise
         return self
 
     def __exit__(self, *_):
         for process in reversed(self.processes):
             if process.poll() is None:
-                process.terminate()
+                self._signal(process, signal.SIGTERM)
         for process in reversed(self.processes):
             try:
                 process.wait(timeout=5)
             except subprocess.TimeoutExpired:
-                process.kill()
+                self._signal(process, signal.SIGKILL)
                 process.wait()
+            # What a process started of its own (weston's shell) goes with it.
+            self._signal(process, signal.SIGKILL)
         for log in self.logs:
             log.close()
         shutil.rmtree(self.home, ignore_errors=True)
+
+    @staticmethod
+    def _signal(process, number):
+        try:
+            os.killpg(process.pid, number)
+        except (ProcessLookupError, PermissionError):
+            pass
+
+    def spawn(self, command, log, env=None, pass_fds=()):
+        """Starts a process in a group of its own, which the end stops whole."""
+        process = subprocess.Popen(command, env=env, pass_fds=pass_fds, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=self._log(log), start_new_session=True)
+        self.processes.append(process)
+        return process
 
     def _log(self, name):
         os.makedirs(self.artifacts, exist_ok=True)
@@ -192,9 +294,13 @@ class Desktop:
         return int(text)
 
     def start_program(self):
-        self.app = subprocess.Popen([self.program], env=self.env, stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.DEVNULL, stderr=self._log("morvelta"))
-        self.processes.append(self.app)
+        self.app = self.spawn([self.program], "morvelta", env=self.program_env())
+
+    def program_output(self):
+        for log in self.logs:
+            log.flush()
+        with open(os.path.join(self.artifacts, "morvelta.log"), errors="replace") as log:
+            return log.read().strip()
 
     # -- tools
 
@@ -228,35 +334,16 @@ class Desktop:
             raise Failure(f"the program ended (exit code {self.app.returncode}) while waiting for {what};"
                           " see morvelta.log")
 
-    def windows_named(self, name):
-        out = self.tool("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(name)}$")
-        return [int(w) for w in out.split()]
+    def move(self, x, y):
+        """The pointer to a point of the screen (waiting for a move to the
+        place where it already is would never end)."""
+        if re.match(rf"x:{x} y:{y} ", self.tool("xdotool", "getmouselocation")) is None:
+            self.tool("xdotool", "mousemove", "--sync", str(x), str(y), check=True)
 
-    def window(self, name, what):
-        found = self.wait_until(lambda: self.windows_named(name), what)
-        if len(found) != 1:
-            raise Failure(f"{len(found)} visible windows named {name!r}, expected one")
-        return found[0]
-
-    def geometry(self, window):
-        """Client area of a window on the screen: x, y, width, height."""
-        out = self.tool("xwininfo", "-id", str(window), check=True)
-        value = {}
-        for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
-            match = re.search(rf"{key}:\s+(-?\d+)", out)
-            if not match:
-                raise Failure(f"xwininfo gave no {key!r} for window {window}")
-            value[key] = int(match.group(1))
-        return (value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
-
-    def maximized(self, window):
-        state = self.tool("xprop", "-id", str(window), "_NET_WM_STATE")
-        return "_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state
-
-    def click(self, window, point):
-        x, y = point
-        self.tool("xdotool", "mousemove", "--sync", "--window", str(window), str(x), str(y), check=True)
-        self.tool("xdotool", "click", "1", check=True)
+    def click(self, client, point, button=1):
+        """A click at a point of a window's client area."""
+        self.move(client[0] + point[0], client[1] + point[1])
+        self.tool("xdotool", "click", str(button), check=True)
 
     def key(self, *keys):
         self.tool("xdotool", "key", *keys, check=True)
@@ -296,8 +383,117 @@ class Desktop:
                        input=self.last_screen.data, capture_output=True, timeout=20)
         return path
 
-    def picture(self, window, path, scale):
+
+class XDesktop(Desktop):
+    """openbox on the Xvfb, the program on xcb: its windows found by name."""
+
+    platform = "xcb"
+    can_minimize = True
+
+    def start_desktop(self):
+        self.spawn(["openbox"], "openbox", env=self.env)
+        self.wait_until(lambda: "window id" in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
+                        "openbox to manage the screen")
+
+    def program_env(self):
+        return dict(self.env, QT_QPA_PLATFORM="xcb")
+
+    def windows_named(self, name):
+        out = self.tool("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(name)}$")
+        return [int(w) for w in out.split()]
+
+    def window_id(self, name, what):
+        found = self.wait_until(lambda: self.windows_named(name), what)
+        if len(found) != 1:
+            raise Failure(f"{len(found)} visible windows named {name!r}, expected one")
+        return found[0]
+
+    def geometry(self, window):
+        """Client area of a window on the screen: x, y, width, height."""
+        out = self.tool("xwininfo", "-id", str(window), check=True)
+        value = {}
+        for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+            match = re.search(rf"{key}:\s+(-?\d+)", out)
+            if not match:
+                raise Failure(f"xwininfo gave no {key!r} for window {window}")
+            value[key] = int(match.group(1))
+        return (value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
+
+    def maximized(self, window):
+        state = self.tool("xprop", "-id", str(window), "_NET_WM_STATE")
+        return "_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state
+
+    def active(self):
+        out = self.tool("xdotool", "getactivewindow").strip()
+        return int(out) if out.isdigit() else None
+
+    def title_window(self):
+        window = self.window_id("Form1", "the title window Form1")
+        placed = []
+
+        def designed_size():
+            placed[:] = self.geometry(window)
+            return None if tuple(placed[2:]) == FORM1_CLIENT else f"client {placed[2]}x{placed[3]}"
+
+        self.expect(designed_size, f"Form1 at its designed client size {FORM1_CLIENT[0]}x{FORM1_CLIENT[1]}")
+        if self.maximized(window):
+            raise Failure("Form1 opened maximized")
+        return tuple(placed)
+
+    def maximized_window(self, name, what):
+        """Waits for the window to be maximized and active; its client area."""
+        window = self.window_id(name, what)
+        self.expect(lambda: None if self.maximized(window) else "not maximized", f"{what} maximized")
+        self.expect_in_front(name, what)
+        x, y, w, h = self.geometry(window)
+        if w != SCREEN[0] or not SCREEN[1] - 60 <= h <= SCREEN[1]:
+            raise Failure(f"the maximized client of {what} is {w}x{h}")
+        return x, y, w, h
+
+    def expect_in_front(self, name, what):
+        window = self.window_id(name, what)
+        self.expect(lambda: None if self.active() == window else f"window {self.active()} is active",
+                    f"{what} in front and active")
+
+    def box_opens(self, action, under, button):
+        """Does the action, and waits for the program's message box."""
+        action()
+        box = self.wait_until(lambda: self.windows_named("MORVELTA") or self.windows_named(" "),
+                              "the message box")
+        if not self.windows_named("MORVELTA"):
+            raise Failure("the constants window opened instead of a message box")
+        return box[0]
+
+    def box_closes(self, box, action):
+        action()
+        self.expect(lambda: "still open" if box in self.windows_named("MORVELTA") else None,
+                    "the message box to close on Return")
+
+    def no_box_open(self):
+        if self.windows_named("MORVELTA"):
+            raise Failure("a message box is open")
+
+    def minimize_and_restore(self, name, another_program):
+        """Another program takes the focus, the window is minimized and
+        restored as the task bar does it."""
+        window = self.window_id(name, name)
+        other = self.window_id("morvelta-other", "another program's window")
+        self.tool("xdotool", "windowactivate", "--sync", str(other), check=True)
+        self.expect(lambda: None if self.active() == other else f"window {self.active()} is active",
+                    "the other program in front")
+        self.tool("xdotool", "windowminimize", "--sync", str(window), check=True)
+        self.expect(lambda: "still shown" if "IsViewable" in self.tool("xwininfo", "-id", str(window)) else None,
+                    f"{name} minimized")
+        # Restored while the other program has the focus: closing that one
+        # first would let openbox activate another window of the program.
+        self.tool("xdotool", "windowactivate", "--sync", str(window), check=True)
+        self.expect(lambda: None if "IsViewable" in self.tool("xwininfo", "-id", str(window)) else "not shown",
+                    f"{name} restored")
+        another_program.terminate()
+
+    def picture(self, name, path, scale):
         """A picture of one window and its frame as the last screenshot shows it."""
+        window = self.window_id(name, name)
         x, y, w, h = self.geometry(window)
         extents = re.findall(r"\d+", self.tool("xprop", "-id", str(window), "_NET_FRAME_EXTENTS").split("=")[-1])
         if len(extents) == 4:
@@ -307,6 +503,126 @@ class Desktop:
                         "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-resize", f"{scale}%", "-strip", "+dither",
                         "-colors", "128", path],
                        input=self.last_screen.data, check=True, capture_output=True, timeout=20)
+
+
+class WaylandDesktop(Desktop):
+    """weston nested in the Xvfb with its X11 backend, its output the whole
+    screen; the program on Wayland. No window has an X name there: a window is
+    found by its pixels, and whether it is active by the buttons of the title
+    bar that Qt draws (black when active, grey when not)."""
+
+    platform = "wayland"
+    can_minimize = False  # weston has no task bar to bring a window back from
+    socket = "morvelta-wayland"
+
+    def start_desktop(self):
+        config = os.path.join(self.home, "weston.ini")
+        with open(config, "w") as ini:
+            ini.write(WESTON_INI)
+        self.spawn(["weston", "--backend=x11-backend.so", "--use-pixman", f"--width={SCREEN[0]}",
+                    f"--height={SCREEN[1]}", f"--socket={self.socket}", f"--config={config}"],
+                   "weston", env=self.env)
+        self.wait_until(lambda: os.path.exists(os.path.join(self.runtime, self.socket))
+                        and self.tool("xdotool", "search", "--class", "^Weston Compositor$"),
+                        "weston to open its output")
+        self.expect_on_screen(lambda s: None if s.pixel(SCREEN[0] // 2, SCREEN[1] // 2) == BACKGROUND
+                              else "no background yet", "weston's background")
+        # weston moves its pointer by how much the X pointer moves; from the
+        # two corners on, both stand at the same place.
+        for x, y in ((0, 0), (SCREEN[0] - 1, SCREEN[1] - 1)):
+            self.move(x, y)
+
+    def program_env(self):
+        env = dict(self.env, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=self.socket)
+        env.pop("DISPLAY")
+        return env
+
+    @staticmethod
+    def title_bar(client):
+        x, y, w, _ = client
+        return x - DECORATION[0], y - DECORATION[1], w + DECORATION[0] + DECORATION[2], DECORATION[1]
+
+    def active_bar(self, screen, client):
+        """None when the title bar of the window with that client area shows it active."""
+        bar = self.title_bar(client)
+        buttons = (bar[0] + bar[2] - 90, bar[1] + 4, 86, bar[3] - 8)
+        darkest = screen.darkest(buttons)
+        return None if darkest < 20 else f"its title bar is inactive (its buttons no darker than {darkest})"
+
+    def title_window(self):
+        # The pointer stays out of the way (weston puts windows anywhere).
+        self.move(SCREEN[0] - 1, SCREEN[1] - 1)
+        found = []
+
+        def placed(screen):
+            frame = screen.extent(WINDOW)
+            if frame is None:
+                return "no window on the screen"
+            x, y, w, h = frame
+            client = (x + DECORATION[0], y + DECORATION[1], w - DECORATION[0] - DECORATION[2],
+                      h - DECORATION[1] - DECORATION[3])
+            if client[2:] != FORM1_CLIENT:
+                return f"client {client[2]}x{client[3]}"
+            document = screen.extent((255, 255, 255), client)
+            if document != (client[0] + FORM1_OLE1[0], client[1] + FORM1_OLE1[1]) + FORM1_OLE1[2:]:
+                return f"the title page's container at {document}, client at {client[:2]}"
+            found[:] = client
+            return self.active_bar(screen, client)
+
+        self.expect_on_screen(placed, f"Form1 at its designed client size {FORM1_CLIENT[0]}x{FORM1_CLIENT[1]}")
+        return tuple(found)
+
+    def maximized_window(self, name, what):
+        """Waits for a maximized window to be active; its client area. Which
+        window it is, its content tells."""
+        client = (DECORATION[0], DECORATION[1], SCREEN[0] - DECORATION[0] - DECORATION[2],
+                  SCREEN[1] - DECORATION[1] - DECORATION[3])
+
+        def covered(screen):
+            edges = [(x, y) for x in range(0, SCREEN[0], 8) for y in (0, SCREEN[1] - 1)]
+            edges += [(x, y) for y in range(0, SCREEN[1], 8) for x in (0, SCREEN[0] - 1)]
+            bare = sum(1 for x, y in edges if screen.pixel(x, y) == BACKGROUND)
+            return f"{bare} of {len(edges)} points of the screen's edges are bare" if bare else \
+                self.active_bar(screen, client)
+
+        self.expect_on_screen(covered, f"{what} maximized and active")
+        return client
+
+    def expect_in_front(self, name, what):
+        self.maximized_window(name, what)
+
+    def box_opens(self, action, under, button):
+        """Does the action, and waits for a new window over the one under it:
+        what changed on the screen, less the button pressed and the title bar
+        going inactive."""
+        self.move(under[0] + button[0] + button[2] // 2, under[1] + button[1] + button[3] // 2)
+        time.sleep(0.3)
+        before = self.screen()
+        left_out = [self.title_bar(under), (under[0] + button[0] - 4, under[1] + button[1] - 4,
+                                             button[2] + 8, button[3] + 8)]
+        action()
+        box = []
+
+        def opened(screen):
+            changed = screen.changed(before, left_out)
+            if changed is None:
+                return "nothing new on the screen"
+            if not (100 <= changed[2] <= 800 and 40 <= changed[3] <= 400):
+                return f"a change of {changed[2]}x{changed[3]} pixels, not a message box"
+            box[:] = [changed, before, left_out]
+            return None
+
+        self.expect_on_screen(opened, "the message box")
+        return box
+
+    def box_closes(self, box, action):
+        where, before, left_out = box
+        action()
+        self.expect_on_screen(lambda s: None if s.changed(before, left_out) is None
+                              else f"{where} still differs from before the box", "the message box to close on Return")
+
+    def no_box_open(self):
+        pass  # the checks of the window under it have found what they looked for
 
 
 def near(screen, colour, x, y, reach=3):
@@ -327,31 +643,16 @@ def decimal_separator(lang):
 
 
 def road(desk, pictures):
-    def picture(window, name, scale):
+    def picture(name, file, scale):
         if pictures:
-            desk.picture(window, os.path.join(pictures, f"{name}.png"), scale)
-
-    def one_of(first, second, what):
-        """Waits for a window named first or one named second; returns which."""
-        return desk.wait_until(lambda: (first if desk.windows_named(first) else None)
-                               or (second if desk.windows_named(second) else None), what)
+            desk.picture(name, os.path.join(pictures, f"{file}.png"), scale)
 
     desk.start_program()
 
     # The title window: a normal window of its designed size, with the title
     # page's first and fifth lines in their places and nothing between them.
     desk.step = "title window"
-    form1 = desk.window("Form1", "the title window Form1")
-    placed = []
-
-    def designed_size():
-        placed[:] = desk.geometry(form1)
-        return None if tuple(placed[2:]) == FORM1_CLIENT else f"client {placed[2]}x{placed[3]}"
-
-    desk.expect(designed_size, f"Form1 at its designed client size {FORM1_CLIENT[0]}x{FORM1_CLIENT[1]}")
-    if desk.maximized(form1):
-        raise Failure("Form1 opened maximized")
-    x, y = placed[:2]
+    x, y, _, _ = form1 = desk.title_window()
     ole = (x + FORM1_OLE1[0], y + FORM1_OLE1[1], FORM1_OLE1[2], FORM1_OLE1[3])
 
     def title_page(screen):
@@ -363,16 +664,12 @@ def road(desk, pictures):
         return None
 
     desk.expect_on_screen(title_page, "the title page's first and fifth lines")
-    picture(form1, "form1", 100)
+    picture("Form1", "form1", 100)
 
     # The calibration window: maximized, with the red circle at the ratio 0.51.
     desk.step = "calibration window"
     desk.click(form1, FORM1_AVANTI)
-    form2 = desk.window("Form2", "the calibration window Form2 after AVANTI")
-    desk.expect(lambda: None if desk.maximized(form2) else "not maximized", "Form2 maximized")
-    x, y, w, h = desk.geometry(form2)
-    if w != SCREEN[0] or not SCREEN[1] - 60 <= h <= SCREEN[1]:
-        raise Failure(f"Form2's maximized client is {w}x{h}")
+    x, y, w, h = form2 = desk.maximized_window("Form2", "the calibration window Form2 after AVANTI")
 
     def circle_extent(ratio):
         height = ratio * CAL_WIDTH
@@ -391,41 +688,52 @@ def road(desk, pictures):
         return None
 
     desk.expect_on_screen(circle, "the red calibration circle at the ratio 0.51")
-    picture(form2, "form2", 50)
+    picture("Form2", "form2", 50)
 
-    # At 0.51 the window refuses to go on; Return closes the message.
+    # At 0.51 the window refuses to go on; Return closes the message, and the
+    # window and its figure stay as they were.
     desk.step = "refusal at 0.51"
-    desk.click(form2, FORM2_OK)
-    if one_of("MORVELTA", " ", "the message box after OK - continua") != "MORVELTA":
-        raise Failure("the constants window opened at the ratio 0.51")
-    box = desk.window("MORVELTA", "the message box")
-    desk.key("Return")
-    desk.expect(lambda: "still open" if box in desk.windows_named("MORVELTA") else None,
-                "the message box to close on Return")
+    box = desk.box_opens(lambda: desk.click(form2, FORM2_OK_CENTRE), form2, FORM2_OK)
+    desk.box_closes(box, lambda: desk.key("Return"))
+    desk.expect_on_screen(circle, "the circle at 0.51 after the message")
 
-    # One click on the bar's right arrow: 0.55, drawn over the first circle
-    # (a higher ratio clears nothing).
+    # The bar: each click on its track steps by one, whichever button, and so
+    # does a click on its arrow. A higher ratio is drawn over the circles
+    # before it; a lower one clears them first.
     desk.step = "scroll bar"
+    middle = sum(circle_extent(0.55)[:2]) / 2
+
+    def tops(shown, cleared=()):
+        def check(screen):
+            for ratio in shown:
+                if not near(screen, RED, middle, circle_extent(ratio)[2]):
+                    return f"no red at the top of the circle of {ratio}"
+            for ratio in cleared:
+                if near(screen, RED, middle, circle_extent(ratio)[2]):
+                    return f"the circle of {ratio} is still drawn"
+            return None
+        return check
+
+    desk.click(form2, FORM2_TRACK_RIGHT, button=2)
+    desk.expect_on_screen(tops((0.51, 0.55), (0.57,)), "the circle at 0.55 after a middle click on the track")
     desk.click(form2, FORM2_RIGHT_ARROW)
-    left, right, top, _ = circle_extent(0.55)
-    middle = (left + right) / 2
-    desk.expect_on_screen(lambda s: None if near(s, RED, middle, top) and near(s, RED, middle, circle_extent(0.51)[2])
-                          else f"the circles' tops at ({middle:.0f}, {top:.0f}) and above are not both red",
-                          "the circle at the ratio 0.55")
+    desk.expect_on_screen(tops((0.51, 0.55, 0.57)), "the circle at 0.57 after a click on the right arrow")
+    desk.click(form2, FORM2_TRACK_LEFT)
+    desk.expect_on_screen(tops((0.55,), (0.51, 0.57)), "the circle at 0.55 alone after a click on the track")
 
     # The constants window, maximized; the length of OA typed anew in the
     # regional format.
     desk.step = "constants window"
-    desk.click(form2, FORM2_OK)
-    if one_of(" ", "MORVELTA", "the constants window after OK - continua at 0.55") != " ":
-        raise Failure("a message box instead of the constants window at the ratio 0.55")
-    form3 = desk.window(" ", "the constants window")
-    desk.expect(lambda: None if desk.maximized(form3) else "not maximized", "the constants window maximized")
-    x, y, w, h = desk.geometry(form3)
-    heading = (x + px(1800), y + px(360), px(6135), px(375))
-    desk.expect_on_screen(lambda s: None if s.find((255, 0, 0), heading) else "no red heading",
-                          "the heading \"IMPOSTARE I VALORI DELLE COSTANTI\"")
-    picture(form3, "form3", 50)
+    desk.click(form2, FORM2_OK_CENTRE)
+    form3 = desk.maximized_window(" ", "the constants window after OK - continua at 0.55")
+    heading = (form3[0] + FORM3_HEADING[0], form3[1] + FORM3_HEADING[1]) + FORM3_HEADING[2:]
+
+    def constants_window(screen):
+        return None if screen.find(HEADING, heading) else "no red heading"
+
+    desk.expect_on_screen(constants_window, "the heading \"IMPOSTARE I VALORI DELLE COSTANTI\"")
+    desk.no_box_open()
+    picture(" ", "form3", 50)
     desk.click(form3, FORM3_TEXT1)
     desk.key("ctrl+a")
     desk.type(f"86{decimal_separator(desk.lang)}0")
@@ -434,28 +742,54 @@ def road(desk, pictures):
     # point E in palette 2, at the scale of the ratio 0.55.
     desk.step = "plot window"
     desk.click(form3, FORM3_AVANTI)
-    if one_of("Form4", "MORVELTA", "the plot window Form4 after AVANTI") != "Form4":
-        raise Failure("a message box instead of the plot window: a constant was rejected")
-    form4 = desk.window("Form4", "the plot window")
-    desk.expect(lambda: None if desk.maximized(form4) else "not maximized", "Form4 maximized")
-    x, y, w, h = desk.geometry(form4)
+    x, y, w, h = form4 = desk.maximized_window("Form4", "the plot window Form4 after AVANTI")
 
-    # The default constants at ALFA 30 (points 1, 2 and E) and at ALFA 90
-    # (point 1 at A), in user units.
-    expected = [(BLUE, 284.6638, 102.2765), (BLUE, 359.2239, 92.4764), (BLUE, 309.3276, 67.0529),
-                (GREEN, 334.5602, 127.6999)]
+    def tracing(points, absent=()):
+        def check(screen):
+            for colour, ux, uy in points:
+                sx, sy = x + ux / PLOT_WIDTH * w, y + uy / PLOT_HEIGHT * h
+                if not near(screen, colour, sx, sy):
+                    return f"no #{bytes(colour).hex()} at ({sx:.0f}, {sy:.0f}), user ({ux}, {uy})"
+            for colour in absent:
+                if screen.find(colour, (x, y, w, h)):
+                    return f"#{bytes(colour).hex()} in the plot: another set-up ran"
+            return None
+        return check
 
-    def triangle(screen):
-        for colour, ux, uy in expected:
-            sx, sy = x + ux / PLOT_WIDTH * w, y + uy / PLOT_HEIGHT * h
-            if not near(screen, colour, sx, sy):
-                return f"no #{bytes(colour).hex()} at ({sx:.0f}, {sy:.0f}), user ({ux}, {uy})"
-        return None
+    desk.expect_on_screen(tracing(FIRST_TRACING, (CYAN,)), "the first tracing's points")
+    desk.no_box_open()
+    picture("Form4", "form4", 50)
 
-    desk.expect_on_screen(triangle, "the first tracing's points")
-    if desk.windows_named("MORVELTA"):
-        raise Failure("a message box is open over the plot window")
-    picture(form4, "form4", 50)
+    # Another program takes the focus, the plot window is minimized and
+    # restored: that is no switch between the program's windows, so no
+    # set-up runs and no second tracing is drawn.
+    if desk.can_minimize:
+        desk.step = "minimize and restore"
+        other = desk.spawn(["xmessage", "-name", "morvelta-other", "-title", "morvelta-other", "altro programma"],
+                           "xmessage", env=desk.env)
+        desk.minimize_and_restore("Form4", other)
+        desk.maximized_window("Form4", "the plot window restored")
+        desk.expect_on_screen(tracing(FIRST_TRACING, (CYAN,)), "the same drawing after the restore")
+
+    # "RIPRENDI i dati": the constants window comes to the front, open as it
+    # was, though the window system may not raise an open window by itself.
+    desk.step = "RIPRENDI i dati"
+    desk.click(form4, FORM4_RIPRENDI)
+    desk.expect_on_screen(constants_window, "the constants window in front after RIPRENDI i dati")
+    desk.expect_in_front(" ", "the constants window after RIPRENDI i dati")
+
+    # A new length of OA, the other constants as they were: "AVANTI" brings
+    # the plot window back, which traces it once, in the next colours, over
+    # the first tracing.
+    desk.step = "AVANTI again"
+    desk.click(form3, FORM3_TEXT1)
+    desk.key("ctrl+a")
+    desk.type(str(SECOND_LENGTH))
+    desk.click(form3, FORM3_AVANTI)
+    desk.expect_on_screen(tracing(SECOND_TRACING + FIRST_TRACING[2:], (RED,)),
+                          "the second tracing over the first")
+    desk.expect_in_front("Form4", "the plot window after AVANTI")
+    desk.no_box_open()
 
     # "ESCI" ends the program.
     desk.step = "ESCI"
@@ -466,24 +800,31 @@ def road(desk, pictures):
         raise Failure(f"the program was still running {STEP_LIMIT:.0f} s after ESCI") from None
     if code != 0:
         raise Failure(f"the program ended with exit code {code} after ESCI; see morvelta.log")
+    if desk.program_output():
+        raise Failure(f"the program printed: {desk.program_output()[:500]}")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="the morvelta binary")
+    parser.add_argument("--platform", choices=("xcb", "wayland"), default="xcb",
+                        help="X11 with openbox, or Wayland through weston")
     parser.add_argument("--artifacts", help="folder for logs and the screenshot of a failure")
-    parser.add_argument("--screenshots", help="folder for a picture of each window")
+    parser.add_argument("--screenshots", help="folder for a picture of each window (X11 only)")
     parser.add_argument("--locale", help="LANG for the program (default: Italian if installed, else C.UTF-8)")
     options = parser.parse_args()
+    if options.screenshots and options.platform != "xcb":
+        parser.error("--screenshots needs --platform xcb")
 
     artifacts = options.artifacts or tempfile.mkdtemp(prefix="morvelta-road-")
     if options.screenshots:
         os.makedirs(options.screenshots, exist_ok=True)
     lang = options.locale or choose_locale()
+    desktop = XDesktop if options.platform == "xcb" else WaylandDesktop
     started = time.monotonic()
     desk = None
     try:
-        with Desktop(os.path.abspath(options.program), lang, artifacts) as desk:
+        with desktop(os.path.abspath(options.program), lang, artifacts) as desk:
             try:
                 road(desk, options.screenshots)
             except Failure:
@@ -493,10 +834,10 @@ def main():
                 raise
     except (Failure, subprocess.TimeoutExpired, OSError) as failure:
         step = desk.step if desk is not None else "start-up"
-        print(f"desktop road FAILED at {step} ({lang}): {failure}", file=sys.stderr)
+        print(f"desktop road FAILED on {options.platform} at {step} ({lang}): {failure}", file=sys.stderr)
         print(f"logs in {artifacts}", file=sys.stderr)
         return 1
-    print(f"desktop road passed in {time.monotonic() - started:.1f} s ({lang})")
+    print(f"desktop road passed on {options.platform} in {time.monotonic() - started:.1f} s ({lang})")
     return 0
 
 

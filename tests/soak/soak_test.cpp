@@ -13,7 +13,10 @@
 //   what it holds; a broken one is reported and changes nothing;
 // - nothing that is not a finite number reached a drawing surface;
 // - the program ended only through "ESCI" or the close of its last window,
-//   and then every window is gone; it is then started again.
+//   and then every window is gone; it is then started again;
+// - copying, saving and printing the plot's drawing change nothing of the
+//   program, and no real file or print dialog ever opens: a stand-in
+//   answers them at random.
 // A sanitizer build adds: no invalid access, no undefined behaviour.
 //
 // MORVELTA_SOAK_SEED and MORVELTA_SOAK_ACTIONS choose the seed and the number
@@ -36,15 +39,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWheelEvent>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -179,9 +186,9 @@ const std::vector<QString> &numbersAtTheLimits()
     return texts;
 }
 
-// Stands in for the plot window's file dialog: it answers with the file the
-// soak chose, so that no real dialog ever opens.
-class SoakDialog final : public toolkit::SaveDialog {
+// Stands in for the plot window's file dialog while a lesson is saved or
+// opened: it answers with the file the soak chose.
+class LessonDialog final : public toolkit::SaveDialog {
 public:
     QString getSaveFileName(const QString &, const QString &, const QString &, QString *) override
     {
@@ -249,7 +256,17 @@ public:
     void run()
     {
         messages().whileOpen = [this](const QString &text) { whileABoxIsOpen(text); };
-        toolkit::SaveDialog::replace(&m_dialog);
+        toolkit::SaveDialog::replace(&m_dialogs);
+        // A real dialog would wait for a user: one that opens anyway is
+        // closed and reported.
+        QTimer watchdog;
+        QObject::connect(&watchdog, &QTimer::timeout, [this] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                m_boxFault = std::string("a real dialog opened: ") + dialog->metaObject()->className();
+                dialog->reject();
+            }
+        });
+        watchdog.start(100);
         writeLessons();
         start();
         for (m_done = 0; m_done < m_actions; ++m_done) {
@@ -264,11 +281,11 @@ public:
         if (m_done < m_actions)
             return;
         std::printf("soak: seed %llu, %ld actions, %ld program runs, %ld ended through ESCI, "
-                    "%ld through the close of the last window, %ld reached the plot, %ld actions with it open, %lld messages; "
-                    "lessons: %ld saved, %ld opened, %ld refused\n",
+                    "%ld through the close of the last window, %ld reached the plot, %ld actions with it open, %lld messages, "
+                    "%d file and print dialogs stood in for; lessons: %ld saved, %ld opened, %ld refused\n",
                     static_cast<unsigned long long>(m_seed), m_done, m_runs, m_esciEnds, m_closeEnds,
-                    m_plotRuns + (program().hasForm4() ? 1 : 0), m_plotActions, m_messages, m_lessonsSaved,
-                    m_lessonsOpened, m_lessonsRefused);
+                    m_plotRuns + (program().hasForm4() ? 1 : 0), m_plotActions, m_messages, m_dialogs.opened,
+                    m_lessonsSaved, m_lessonsOpened, m_lessonsRefused);
     }
 
 private:
@@ -401,8 +418,10 @@ private:
             goOn();
         else if (roll < 58)
             typeSomething(windows);
-        else if (roll < 70)
+        else if (roll < 68)
             pressAKey();
+        else if (roll < 70)
+            pictureOfThePlot();
         else if (roll < 82)
             moveTheBar(windows);
         else if (roll < 93)
@@ -459,6 +478,15 @@ private:
         return now;
     }
 
+    // While a lesson is kept or opened, the file dialog answers with the
+    // soak's file; the other dialogs' stand-in is back right after.
+    template <typename Press> void withTheLessonDialog(Press press)
+    {
+        toolkit::SaveDialog::replace(&m_lessonDialog);
+        press();
+        toolkit::SaveDialog::replace(&m_dialogs);
+    }
+
     // Ctrl+Shift+S or Ctrl+O in the plot window, the dialog answered with a
     // lesson to keep, one saved before or made by hand, or a broken one.
     void keepOrOpenALesson()
@@ -470,41 +498,41 @@ private:
         maybeBringToFront(&plotWindow);
         QWidget *target = plotWindow.focusWidget() != nullptr ? plotWindow.focusWidget() : &plotWindow;
         const int choice = m_dice.below(10);
-        const int asked = m_dialog.asked;
+        const int asked = m_lessonDialog.asked;
         // Bringing the window to the front may have run its set-up, and its words.
         const qsizetype said = messages().texts.size();
         if (choice < 4) {
             const bool nowhere = m_dice.oneIn(8);
-            m_dialog.answer = m_folder.filePath(nowhere ? QStringLiteral("manca/lezione.morvelta")
+            m_lessonDialog.answer = m_folder.filePath(nowhere ? QStringLiteral("manca/lezione.morvelta")
                                                         : QStringLiteral("lezione-%1.morvelta").arg(m_dice.below(6)));
-            note("Ctrl+Shift+S to " + describe(target) + ", the dialog answers " + utf8(m_dialog.answer));
+            note("Ctrl+Shift+S to " + describe(target) + ", the dialog answers " + utf8(m_lessonDialog.answer));
             const lesson::Lesson shown = plotWindow.Lezione();
-            QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-            if (m_dialog.asked == asked)
+            withTheLessonDialog([target] { QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); });
+            if (m_lessonDialog.asked == asked)
                 return; // the window was not the active one: no shortcut
             if (nowhere) {
-                if (messages().texts.size() != said + 1 || QFile::exists(m_dialog.answer))
+                if (messages().texts.size() != said + 1 || QFile::exists(m_lessonDialog.answer))
                     m_lessonFault = "a lesson that could not be written was not reported, or left a file";
                 return;
             }
-            const lesson::ReadResult saved = lesson::readFile(m_dialog.answer);
+            const lesson::ReadResult saved = lesson::readFile(m_lessonDialog.answer);
             if (!std::holds_alternative<lesson::Lesson>(saved) || !(std::get<lesson::Lesson>(saved) == shown))
                 m_lessonFault = "a saved lesson does not hold what the plot window showed";
-            if (!m_goodLessons.contains(m_dialog.answer))
-                m_goodLessons << m_dialog.answer;
+            if (!m_goodLessons.contains(m_lessonDialog.answer))
+                m_goodLessons << m_lessonDialog.answer;
             ++m_lessonsSaved;
             return;
         }
         const bool broken = choice >= 8;
         const auto &brokenOnes = brokenLessons();
-        m_dialog.answer = broken ? (m_dice.oneIn(8) ? m_folder.filePath(QStringLiteral("manca.morvelta"))
+        m_lessonDialog.answer = broken ? (m_dice.oneIn(8) ? m_folder.filePath(QStringLiteral("manca.morvelta"))
                                                     : m_folder.filePath(QLatin1String(
                                                           brokenOnes[static_cast<std::size_t>(m_dice.below(static_cast<int>(brokenOnes.size())))].first)))
                                  : m_goodLessons.at(m_dice.below(static_cast<int>(m_goodLessons.size())));
-        note("Ctrl+O to " + describe(target) + ", the dialog answers " + utf8(m_dialog.answer));
+        note("Ctrl+O to " + describe(target) + ", the dialog answers " + utf8(m_lessonDialog.answer));
         const Values before = valuesNow();
-        QTest::keyClick(target, Qt::Key_O, Qt::ControlModifier);
-        if (m_dialog.asked == asked)
+        withTheLessonDialog([target] { QTest::keyClick(target, Qt::Key_O, Qt::ControlModifier); });
+        if (m_lessonDialog.asked == asked)
             return;
         if (broken) {
             if (messages().texts.size() != said + 1 || !(valuesNow() == before))
@@ -512,7 +540,7 @@ private:
             ++m_lessonsRefused;
             return;
         }
-        const lesson::ReadResult read = lesson::readFile(m_dialog.answer);
+        const lesson::ReadResult read = lesson::readFile(m_lessonDialog.answer);
         const auto *opened = std::get_if<lesson::Lesson>(&read);
         if (opened == nullptr || messages().texts.size() != said) {
             m_lessonFault = "a good lesson was refused, or opened with a word";
@@ -880,6 +908,104 @@ private:
         window->close();
     }
 
+    // Stands in for the file dialog, the print dialog and the preview. It
+    // answers at random: cancel, a file in a scratch folder, or one in a
+    // folder that does not exist; while it is open the user may switch
+    // windows, as while a message box is.
+    class StandInDialogs final : public toolkit::SaveDialog {
+    public:
+        explicit StandInDialogs(Soak &soak) : m_soak(soak) {}
+
+        QString getSaveFileName(const QString &caption, const QString & /*directory*/, const QString &filters,
+                                QString *selectedFilter) override
+        {
+            open(caption);
+            const QStringList offered = filters.split(QStringLiteral(";;"));
+            if (selectedFilter != nullptr)
+                *selectedFilter = offered[m_soak.m_dice.below(static_cast<int>(offered.size()))];
+            return answer(QStringLiteral("immagine")); // the filter chosen gives the suffix
+        }
+        bool choosePrinter(QPrinter &printer, const QString &caption) override
+        {
+            open(caption);
+            return printsTo(printer, answer(QStringLiteral("stampa.pdf")));
+        }
+        // The user prints from the preview, or closes it.
+        void preview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint) override
+        {
+            open(caption);
+            if (printsTo(printer, answer(QStringLiteral("anteprima.pdf"))))
+                paint(printer);
+        }
+
+        int opened = 0;
+
+    private:
+        void open(const QString &caption)
+        {
+            ++opened;
+            m_soak.note("the dialog " + shown(caption) + " opens");
+            m_soak.whileABoxIsOpen(caption);
+        }
+        QString answer(const QString &name)
+        {
+            switch (m_soak.m_dice.below(3)) {
+            case 0:
+                m_soak.note("  and is cancelled");
+                return {};
+            case 1:
+                m_soak.note("  and is answered with a scratch file");
+                return m_folder.filePath(name);
+            default:
+                m_soak.note("  and is answered with a folder that does not exist");
+                return m_folder.filePath(QStringLiteral("manca/") + name);
+            }
+        }
+        static bool printsTo(QPrinter &printer, const QString &path)
+        {
+            if (path.isEmpty())
+                return false;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            return true;
+        }
+
+        Soak &m_soak;
+        QTemporaryDir m_folder;
+    };
+
+    // The plot's drawing copied, saved, printed or previewed through the
+    // keys, from wherever the focus is: none of it may change the program,
+    // unless the user switched windows while a dialog was open.
+    void pictureOfThePlot()
+    {
+        app::Registry &r = program();
+        if (!r.hasForm4() || !r.form4().isVisible())
+            return;
+        windows::Form4 &plotWindow = r.form4();
+        maybeBringToFront(&plotWindow);
+        QWidget *target = QApplication::focusWidget();
+        if (target == nullptr || target->window() != &plotWindow)
+            target = &plotWindow;
+        const struct {
+            const char *name;
+            Qt::KeyboardModifiers modifiers;
+            Qt::Key key;
+        } keys[] = {{"Ctrl+C", Qt::ControlModifier, Qt::Key_C},
+                    {"Ctrl+S", Qt::ControlModifier, Qt::Key_S},
+                    {"Ctrl+P", Qt::ControlModifier, Qt::Key_P},
+                    {"Ctrl+Shift+P", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P}};
+        const auto &chosen = keys[m_dice.below(4)];
+        note(std::string("key ") + chosen.name + " to " + describe(target));
+        const std::size_t items = plotWindow.drawing().itemCount();
+        const std::int16_t colour = r.form3().Miocolor;
+        const double ratio = r.form2().Incr;
+        QTest::keyClick(target, chosen.key, chosen.modifiers);
+        if (m_boxSwitch == nullptr && m_boxFault.empty()
+            && (plotWindow.drawing().itemCount() != items || r.form3().Miocolor != colour || r.form2().Incr != ratio))
+            m_boxFault = "a picture of the plot's drawing changed the program";
+    }
+
     // The window system can still switch windows while a message box is
     // open; the handler that showed it is suspended, so nothing may change.
     void whileABoxIsOpen(const QString &text)
@@ -1017,7 +1143,8 @@ private:
     long m_plotRuns = 0;
     long m_plotActions = 0;
     long long m_messages = 0;
-    SoakDialog m_dialog;
+    StandInDialogs m_dialogs{*this};
+    LessonDialog m_lessonDialog;
     QTemporaryDir m_folder;
     QStringList m_goodLessons;
     std::string m_lessonFault;

@@ -3,7 +3,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <optional>
 
 namespace testing_support {
 
@@ -51,6 +57,104 @@ void retype(QLineEdit *box, const QString &text)
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, text);
     ASSERT_EQ(box->text(), text);
+}
+
+namespace {
+
+// Runs a tool to its end; its standard output, or nothing with a failure.
+std::optional<QByteArray> run(const QString &tool, const QStringList &arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty()) {
+        ADD_FAILURE() << tool.toStdString() << " is missing: install poppler-utils (scripts/setup.sh does)";
+        return std::nullopt;
+    }
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << tool.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        return std::nullopt;
+    }
+    const QByteArray complaints = process.readAllStandardError();
+    if (!complaints.isEmpty()) {
+        ADD_FAILURE() << tool.toStdString() << " complained: " << complaints.toStdString();
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
+} // namespace
+
+QImage pdfPage(const QString &path, int page, int dpi)
+{
+    QTemporaryDir folder;
+    const QString prefix = folder.filePath(QStringLiteral("page"));
+    const QString number = QString::number(page);
+    if (!run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                           QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
+                                           QStringLiteral("no"), QStringLiteral("-f"), number, QStringLiteral("-l"),
+                                           number, QStringLiteral("-singlefile"), path, prefix}))
+        return {};
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+QString pdfText(const QString &path)
+{
+    const auto text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                                         QStringLiteral("-")});
+    return text ? QString::fromUtf8(*text) : QString();
+}
+
+QMap<QString, QString> pdfInfo(const QString &path)
+{
+    const auto text = run(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
+    if (!text)
+        return {};
+    // A value may run over several lines: a line goes on the one before
+    // unless it starts with one of the keys pdfinfo writes.
+    static const QStringList keys = {
+        QStringLiteral("Title"),    QStringLiteral("Subject"),      QStringLiteral("Keywords"),
+        QStringLiteral("Author"),   QStringLiteral("Creator"),      QStringLiteral("Producer"),
+        QStringLiteral("CreationDate"), QStringLiteral("ModDate"), QStringLiteral("Custom Metadata"),
+        QStringLiteral("Metadata Stream"), QStringLiteral("Tagged"), QStringLiteral("UserProperties"),
+        QStringLiteral("Suspects"), QStringLiteral("Form"),         QStringLiteral("JavaScript"),
+        QStringLiteral("Pages"),    QStringLiteral("Encrypted"),    QStringLiteral("Page size"),
+        QStringLiteral("Page rot"), QStringLiteral("File size"),    QStringLiteral("Optimized"),
+        QStringLiteral("PDF version")};
+    QMap<QString, QString> info;
+    QString key;
+    for (const QString &line : QString::fromUtf8(*text).split(QLatin1Char('\n'))) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0 && keys.contains(line.left(colon))) {
+            key = line.left(colon);
+            info[key] = line.mid(colon + 1).trimmed();
+        } else if (!key.isEmpty() && !line.isEmpty()) {
+            info[key] += QLatin1Char('\n') + line;
+        }
+    }
+    return info;
+}
+
+QRect boundsOf(const QImage &image, QColor colour)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb wanted = colour.rgb();
+    int left = pixels.width();
+    int top = pixels.height();
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (row[x] == wanted) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 void WidgetTest::SetUp()

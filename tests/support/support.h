@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QImage>
 #include <QLocale>
+#include <QMap>
+#include <QRect>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -41,6 +43,19 @@ QColor pixelAt(const QImage &image, QPointF pixel);
 void click(QAbstractButton *button);
 // Replaces a box's text the way a user does: focus, select all, delete, type.
 void retype(QLineEdit *box, const QString &text);
+
+// A PDF document as the outside tools read it (Debian's poppler-utils,
+// which ./test.sh installs): a tool that is missing, fails or complains of
+// the document fails the test. A page is rendered without antialiasing, so
+// that every pixel has the colour of what covers its centre.
+QImage pdfPage(const QString &path, int page, int dpi);
+QString pdfText(const QString &path);
+// The document information (Title, Subject, Creator, Pages, Page size, …).
+QMap<QString, QString> pdfInfo(const QString &path);
+
+// The smallest rectangle holding every pixel of exactly this colour; empty
+// when there is none.
+QRect boundsOf(const QImage &image, QColor colour);
 
 // A widget test starts with the message recorder cleared and the Italian
 // regional settings, and leaves the C settings behind.

@@ -75,4 +75,12 @@ template <typename Program> void acceptDefaultConstants(Program &program)
     acceptDefaultConstants(program.form2(), program.form3());
 }
 
+// Two points of the first tracing at the ratio 0.55 with the default
+// constants (step 30): point 1 on OA, in the tracing's colour, and point E,
+// in the next colour.
+inline constexpr float kPoint1X = 284.6638F;
+inline constexpr float kPoint1Y = 102.2765F;
+inline constexpr float kPointEX = 334.5602F;
+inline constexpr float kPointEY = 127.6999F;
+
 } // namespace testing_support

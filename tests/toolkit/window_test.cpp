@@ -1,14 +1,18 @@
 #include "toolkit/window.h"
 
 #include "support.h"
+#include "toolkit/activation.h"
 #include "toolkit/button.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <string>
 
 namespace {
 
@@ -127,6 +131,143 @@ TEST(ScrollBar, AMiddleDragOfTheThumbCountsOnceAtItsRelease)
     QTest::mouseRelease(bar, Qt::MiddleButton, Qt::NoModifier, to);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_GT(bar->value(), 20);
+}
+
+} // namespace
+
+namespace {
+
+// A window whose set-up counts its runs, with a value that a user typed.
+class CountingWindow : public toolkit::Window {
+public:
+    explicit CountingWindow(Opening opening) : Window(QStringLiteral("Prova"), QSize(6000, 3000), opening)
+    {
+        value = addTextBox(QStringLiteral("70"), {150, 150, 1500, 375});
+        installEventFilter(this);
+    }
+    void Form_Activate() override { ++setUps; }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == this && event->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+
+    QLineEdit *value = nullptr;
+    int setUps = 0;
+    int hides = 0;
+};
+
+// A compositor without activation: a window already open stays where it is.
+void dropRequest(QWidget &) {}
+
+enum class Meanwhile { Nothing, UserActivatesAThird, UserGoesBack, UserClosesIt };
+
+struct ShowAnewCase {
+    const char *what;
+    bool dropped; // the window system ignores the activation request
+    Meanwhile meanwhile;
+    int hides; // of the window asked for: one is a closing or showing anew
+    bool endsCurrent;
+    int setUps;
+};
+
+class DroppingWindowSystem : public testing_support::WidgetTest {
+protected:
+    void TearDown() override
+    {
+        toolkit::Window::replaceActivationRequest(nullptr);
+        WidgetTest::TearDown();
+    }
+};
+
+class ShowAnew : public DroppingWindowSystem, public ::testing::WithParamInterface<ShowAnewCase> {};
+
+// The plot window is open under the constants window; the constants window
+// asks for it to be shown, as "AVANTI" does.
+TEST_P(ShowAnew, AnOpenWindowThatIsNotActivatedInTimeIsShownAnewOnce)
+{
+    const ShowAnewCase &c = GetParam();
+    toolkit::ActivationTracker tracker;
+    CountingWindow plot(toolkit::Window::Opening::Maximized);
+    CountingWindow constants(toolkit::Window::Opening::Normal);
+    CountingWindow title(toolkit::Window::Opening::Normal);
+    tracker.track(plot);
+    tracker.track(constants);
+    tracker.track(title);
+    title.showRequest();
+    plot.showRequest();
+    testing_support::processEvents();
+    constants.showRequest();
+    testing_support::processEvents();
+    ASSERT_EQ(tracker.current(), &constants);
+    plot.value->setText(QStringLiteral("86,5"));
+    const QRect placed = plot.geometry();
+    plot.hides = 0;
+
+    if (c.dropped)
+        toolkit::Window::replaceActivationRequest(dropRequest);
+    plot.showRequest();
+    testing_support::processEvents();
+    if (c.meanwhile == Meanwhile::UserActivatesAThird)
+        title.activateWindow();
+    else if (c.meanwhile == Meanwhile::UserGoesBack)
+        constants.activateWindow();
+    else if (c.meanwhile == Meanwhile::UserClosesIt)
+        plot.close();
+    // Long enough for a second showing anew, if one were to come.
+    testing_support::processEvents(static_cast<int>(3 * toolkit::Window::activationWait.count()));
+
+    EXPECT_EQ(plot.hides, c.hides);
+    EXPECT_EQ(tracker.current() == &plot, c.endsCurrent);
+    EXPECT_EQ(plot.isActiveWindow(), c.endsCurrent);
+    EXPECT_EQ(plot.setUps, c.setUps);
+    EXPECT_EQ(constants.setUps, c.meanwhile == Meanwhile::UserGoesBack ? 2 : 1);
+    EXPECT_TRUE(plot.isMaximized());
+    EXPECT_EQ(plot.geometry(), placed);
+    EXPECT_EQ(plot.value->text(), QStringLiteral("86,5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowAnew,
+    ::testing::Values(
+        ShowAnewCase{.what = "ActivatedInTimeNothingIsShownAnew", .dropped = false, .meanwhile = Meanwhile::Nothing,
+                     .hides = 0, .endsCurrent = true, .setUps = 2},
+        ShowAnewCase{.what = "RequestDroppedShownAnewOnceAndSetUpOnce", .dropped = true,
+                     .meanwhile = Meanwhile::Nothing, .hides = 1, .endsCurrent = true, .setUps = 2},
+        ShowAnewCase{.what = "TheUserActivatedAnotherMeanwhileThatOneStaysInFront", .dropped = true,
+                     .meanwhile = Meanwhile::UserActivatesAThird, .hides = 0, .endsCurrent = false, .setUps = 1},
+        ShowAnewCase{.what = "ActivatedInTimeThenTheUserWentBackNothingIsShownAnew", .dropped = false,
+                     .meanwhile = Meanwhile::UserGoesBack, .hides = 0, .endsCurrent = false, .setUps = 2},
+        ShowAnewCase{.what = "ClosedMeanwhileItStaysClosed", .dropped = true, .meanwhile = Meanwhile::UserClosesIt,
+                     .hides = 1, .endsCurrent = false, .setUps = 1}),
+    [](const ::testing::TestParamInfo<ShowAnewCase> &row) { return std::string(row.param.what); });
+
+// Hiding a window to show it anew is no close: the current window, shown
+// anew, stays current and runs no set-up.
+TEST_F(DroppingWindowSystem, ShowingTheCurrentWindowAnewRunsNoSetUp)
+{
+    toolkit::ActivationTracker tracker;
+    CountingWindow plot(toolkit::Window::Opening::Maximized);
+    tracker.track(plot);
+    plot.showRequest();
+    testing_support::processEvents();
+    ASSERT_EQ(plot.setUps, 1);
+    toolkit::Window::replaceActivationRequest(dropRequest);
+    // A window that the tracker does not follow, as another program's, has
+    // the keyboard: the request finds the window inactive.
+    CountingWindow other(toolkit::Window::Opening::Normal);
+    other.show();
+    other.activateWindow();
+    testing_support::processEvents();
+    ASSERT_EQ(tracker.current(), &plot);
+    plot.hides = 0;
+    plot.showRequest();
+    testing_support::processEvents(static_cast<int>(3 * toolkit::Window::activationWait.count()));
+    EXPECT_EQ(plot.hides, 1);
+    EXPECT_TRUE(plot.isActiveWindow());
+    EXPECT_EQ(tracker.current(), &plot);
+    EXPECT_EQ(plot.setUps, 1);
 }
 
 } // namespace

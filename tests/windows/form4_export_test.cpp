@@ -51,13 +51,10 @@ public:
     QString offeredFilters;
 };
 
-// Two points of the first tracing at the ratio 0.55 with the default
-// constants (step 30): point 1 on OA, in the tracing's colour, and point E,
-// in the next colour.
-constexpr float kPoint1X = 284.6638F;
-constexpr float kPoint1Y = 102.2765F;
-constexpr float kPointEX = 334.5602F;
-constexpr float kPointEY = 127.6999F;
+using testing_support::kPoint1X;
+using testing_support::kPoint1Y;
+using testing_support::kPointEX;
+using testing_support::kPointEY;
 
 class DrawingExportTest : public testing_support::WindowTest {
 protected:
@@ -116,7 +113,7 @@ TEST_F(DrawingExportTest, CtrlCInAnIncrementBoxStillCopiesItsText)
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
 }
 
-TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopyAndSave)
+TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopySavePrintAndPreview)
 {
     windows::Form4 &form = open();
     QStringList offered;
@@ -138,6 +135,8 @@ TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopyAndSave)
     QApplication::sendEvent(&form.surface(), &event);
     processEvents();
     EXPECT_EQ(offered, QStringList({QStringLiteral("Copia immagine\tCtrl+C"), QStringLiteral("Salva immagine…\tCtrl+S"),
+                                    QStringLiteral("Stampa…\tCtrl+P"),
+                                    QStringLiteral("Anteprima di stampa…\tCtrl+Shift+P"),
                                     QStringLiteral("Salva lezione…\tCtrl+Shift+S"),
                                     QStringLiteral("Apri lezione…\tCtrl+O")}));
     EXPECT_EQ(dialog.asked, 1);
@@ -186,8 +185,8 @@ TEST_F(DrawingExportTest, CtrlSSavesTheDotsAndAxesAsVectorsAtTheirUserCoordinate
     EXPECT_EQ(dialog.asked, 1);
     EXPECT_TRUE(dialog.offeredFilters.contains(QLatin1String("*.png")));
     EXPECT_TRUE(dialog.offeredFilters.contains(QLatin1String("*.svg")));
-    EXPECT_EQ(dialog.offeredFilters,
-              QStringLiteral("Immagine PNG (*.png);;Disegno vettoriale SVG (*.svg)")); // the picture first
+    EXPECT_EQ(dialog.offeredFilters, QStringLiteral("Immagine PNG (*.png);;Disegno vettoriale SVG (*.svg);;"
+                                                    "Documento PDF (*.pdf)")); // the picture first
     EXPECT_TRUE(messages().texts.isEmpty());
     EXPECT_EQ(filesWritten(), QStringList(QStringLiteral("disegno.svg"))); // the filter's suffix added
 
@@ -195,7 +194,7 @@ TEST_F(DrawingExportTest, CtrlSSavesTheDotsAndAxesAsVectorsAtTheirUserCoordinate
     QStringList others;
     const std::vector<SvgShape> shapes = readSvg(folder.filePath(QStringLiteral("disegno.svg")), &size, &others);
     EXPECT_EQ(size, QSize(1920, 1080));
-    EXPECT_EQ(others, QStringList(QStringLiteral("title"))); // no <image>, no bitmap
+    EXPECT_EQ(others, QStringList({QStringLiteral("title"), QStringLiteral("desc")})); // no <image>, no bitmap
     ASSERT_EQ(shapes.size(), 1 + form.drawing().itemCount());
 
     // The background, then the axes at pen width 2, then the dots.

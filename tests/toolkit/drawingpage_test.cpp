@@ -1,0 +1,241 @@
+// The printed page of a drawing, made as a PDF document and read back with
+// the outside tools: the drawing in the proportions the screen shows, its
+// dots and lines where they are drawn, the lines under it, the pages that
+// follow, and what the document says of itself.
+
+#include "toolkit/drawingpage.h"
+
+#include "support.h"
+#include "toolkit/drawing.h"
+#include "toolkit/drawingexport.h"
+#include "toolkit/palette.h"
+#include "toolkit/savedialog.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using testing_support::boundsOf;
+using testing_support::pdfInfo;
+using testing_support::pdfPage;
+using testing_support::pdfText;
+using testing_support::pixelAt;
+
+const QColor kBackground(255, 255, 200); // found on the page by its colour
+constexpr int kDpi = 100;
+constexpr double kMargin = 10 / 25.4 * kDpi;
+
+TEST(PixelAspect, TheScreensReportedSizeCountsOnlyWhenPlausible)
+{
+    const struct {
+        const char *what;
+        double across;
+        double down;
+        double aspect;
+    } cases[] = {
+        {"square pixels", 96, 96, 1},
+        {"whole millimetres: within one percent is square", 92.5, 92.7, 1},
+        {"pixels wider than tall", 80, 100, 1.25},
+        {"pixels taller than wide", 100, 80, 0.8},
+        {"no size across", 0, 96, 1},
+        {"no size down", 96, 0, 1},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), 96, 1},
+        {"beyond any screen", 30, 300, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(toolkit::pixelAspect(c.across, c.down), c.aspect);
+    }
+    EXPECT_EQ(toolkit::pixelAspect(nullptr), 1);
+}
+
+class DrawingPageTest : public testing_support::WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    // A drawing of this size in logical pixels whose user coordinates are its pixels.
+    void makeDrawing(QSize size)
+    {
+        drawing.setColours(kBackground.rgba(), QColor(Qt::black).rgba());
+        drawing.setTarget(size, 1);
+        drawing.setUserWidth(static_cast<float>(size.width()));
+        drawing.setUserHeight(static_cast<float>(size.height()));
+    }
+
+    // The page saved as a PDF document; its path.
+    QString save(const std::vector<toolkit::CaptionLine> &lines, double aspect = 1,
+                 const QString &title = QStringLiteral("Titolo"))
+    {
+        const QString path = folder.filePath(QStringLiteral("pagina%1.pdf").arg(++m_saved));
+        const toolkit::PictureText text{title, lines, QStringLiteral("Programma 1.2.3")};
+        EXPECT_TRUE(toolkit::saveDrawing(drawing, path, toolkit::ImageFormat::Pdf, text, aspect));
+        return path;
+    }
+
+    QTemporaryDir folder;
+    toolkit::Drawing drawing;
+
+private:
+    int m_saved = 0;
+};
+
+QPointF onPage(const QRect &drawn, QSize size, double x, double y)
+{
+    return {drawn.left() + x / size.width() * drawn.width(), drawn.top() + y / size.height() * drawn.height()};
+}
+
+TEST_F(DrawingPageTest, TheDrawingFillsThePrintableAreaInTheProportionsTheScreenShows)
+{
+    const struct {
+        const char *what;
+        QSize size;
+        double aspect;
+        bool landscape;
+        double proportions;
+    } cases[] = {
+        {"wider than tall: landscape", {400, 200}, 1, true, 2},
+        {"taller than wide: portrait", {200, 400}, 1, false, 0.5},
+        {"pixels shown half as wide as tall: a square", {400, 200}, 0.5, false, 1},
+        {"pixels shown wider than tall", {300, 300}, 1.5, true, 1.5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        drawing.clear();
+        makeDrawing(c.size);
+        const double w = c.size.width();
+        const double h = c.size.height();
+        drawing.setPenWidth(2);
+        drawing.line(0, static_cast<float>(h / 2), static_cast<float>(w), static_cast<float>(h / 2));
+        drawing.setPenWidth(6);
+        drawing.point(static_cast<float>(w / 4), static_cast<float>(h * 3 / 4), 4);
+        // A hidden group leaves no trace on the page.
+        drawing.beginGroup();
+        drawing.point(static_cast<float>(w * 3 / 4), static_cast<float>(h / 4), 2);
+        drawing.endGroup();
+        drawing.setHidden(drawing.model().groupCount() - 1, true);
+
+        const QString path = save({}, c.aspect);
+        const QImage page = pdfPage(path, 1, kDpi);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_EQ(page.width() > page.height(), c.landscape);
+        const QRectF printable = QRectF(page.rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+        const QRect drawn = boundsOf(page, kBackground);
+        EXPECT_NEAR(static_cast<double>(drawn.width()) / drawn.height(), c.proportions, 0.01);
+        EXPECT_NEAR(drawn.top(), printable.top(), 1.5);
+        // Fitted: as wide as the area, or as tall, and centred across.
+        EXPECT_TRUE(std::abs(drawn.width() - printable.width()) < 2
+                    || std::abs(drawn.height() - printable.height()) < 2);
+        EXPECT_NEAR(drawn.center().x(), printable.center().x(), 1.5);
+
+        EXPECT_EQ(pixelAt(page, onPage(drawn, c.size, w / 4, h * 3 / 4)), toolkit::paletteColor(4));
+        EXPECT_EQ(pixelAt(page, onPage(drawn, c.size, w / 10, h / 2)), QColor(Qt::black));
+        EXPECT_EQ(pixelAt(page, onPage(drawn, c.size, w * 3 / 4, h / 4)), kBackground);
+    }
+}
+
+TEST_F(DrawingPageTest, TheLinesGoUnderTheDrawingWrappedAndOnOverFurtherPages)
+{
+    makeDrawing({200, 400});
+    std::vector<toolkit::CaptionLine> lines;
+    lines.push_back({QStringLiteral("riga 000 in rosso"), toolkit::paletteColor(4).rgb()});
+    QString longLine = QStringLiteral("lunga");
+    for (int i = 0; i < 60; ++i)
+        longLine += QStringLiteral(" parola");
+    longLine += QStringLiteral(" ultima");
+    lines.push_back({longLine, toolkit::paletteColor(1).rgb()});
+    for (int i = 2; i < 120; ++i)
+        lines.push_back({QStringLiteral("riga %1").arg(i, 3, 10, QLatin1Char('0')), QColor(Qt::black).rgb()});
+
+    const QString path = save(lines);
+    EXPECT_GE(pdfInfo(path).value(QStringLiteral("Pages")).toInt(), 2);
+    const QString text = pdfText(path);
+    qsizetype at = 0;
+    for (const toolkit::CaptionLine &line : lines) {
+        const QString first = line.text.left(8);
+        at = text.indexOf(first, at);
+        EXPECT_GE(at, 0) << first.toStdString() << " missing or out of order";
+    }
+    EXPECT_GT(text.indexOf(QStringLiteral("ultima")), text.indexOf(QStringLiteral("lunga"))); // the whole long line
+
+    // The drawing keeps half of the first page; the first line under it in red.
+    const QImage first = pdfPage(path, 1, kDpi);
+    const QRectF printable = QRectF(first.rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    const QRect drawn = boundsOf(first, kBackground);
+    EXPECT_NEAR(drawn.height(), printable.height() / 2, 2);
+    const QImage under = first.copy(0, drawn.bottom() + 1, first.width(), first.height() - drawn.bottom() - 1);
+    const QRect red = boundsOf(under, toolkit::paletteColor(4));
+    EXPECT_FALSE(red.isEmpty());
+    EXPECT_NEAR(red.left(), drawn.left(), 3);
+    // The long line wraps inside the margin.
+    const QRect blue = boundsOf(under, toolkit::paletteColor(1));
+    EXPECT_GT(blue.height(), 2 * red.height());
+    EXPECT_LE(blue.right(), printable.right());
+
+    // The next page goes on from its top, across the whole width.
+    const QImage second = pdfPage(path, 2, kDpi);
+    const QRect ink = boundsOf(second, Qt::black);
+    EXPECT_NEAR(ink.top(), printable.top(), 4);
+    EXPECT_NEAR(ink.left(), printable.left(), 3);
+}
+
+TEST_F(DrawingPageTest, ThePdfNamesItsTitleCreatorAndSubject)
+{
+    const struct {
+        const char *what;
+        QString title;
+        QStringList lines;
+        QString subject;
+    } cases[] = {
+        {"one line", QStringLiteral("MORVELTA - DUE SEGMENTI"), {QStringLiteral("1: OA 86")},
+         QStringLiteral("1: OA 86")},
+        {"beyond Latin-1 and the basic plane", QStringLiteral("Titolo (à) \\ 中"),
+         {QStringLiteral("à ∞ 中 \U0001F600"), QStringLiteral("seconda) riga")},
+         QStringLiteral("à ∞ 中 \U0001F600\nseconda) riga")},
+        {"no lines: no subject", QStringLiteral("Titolo"), {}, QString()},
+    };
+    makeDrawing({400, 300});
+    drawing.point(100, 100, 4);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<toolkit::CaptionLine> lines;
+        for (const QString &line : c.lines)
+            lines.push_back({line, QColor(Qt::black).rgb()});
+        const QString path = save(lines, 1, c.title);
+        const QMap<QString, QString> info = pdfInfo(path);
+        EXPECT_EQ(info.value(QStringLiteral("Title")).toStdString(), c.title.toStdString());
+        EXPECT_EQ(info.value(QStringLiteral("Creator")).toStdString(), "Programma 1.2.3");
+        EXPECT_EQ(info.value(QStringLiteral("Subject")).toStdString(), c.subject.toStdString());
+        EXPECT_EQ(info.contains(QStringLiteral("Subject")), !c.subject.isEmpty());
+        // The amended document still reads whole.
+        EXPECT_FALSE(pdfPage(path, 1, 30).isNull());
+    }
+}
+
+// A dialog that answers only where to save, as a test's stand-in may.
+class SaveOnly final : public toolkit::SaveDialog {
+public:
+    QString getSaveFileName(const QString &, const QString &, const QString &, QString *) override { return {}; }
+};
+
+TEST_F(DrawingPageTest, AStandInThatDoesNotAnswerPrintingCancelsIt)
+{
+    makeDrawing({400, 300});
+    SaveOnly dialog;
+    toolkit::SaveDialog::replace(&dialog);
+    const toolkit::PictureText text{QStringLiteral("Titolo"), {}, QStringLiteral("Programma")};
+    EXPECT_EQ(toolkit::printDrawing(drawing, text, 1, QStringLiteral("Stampa")), toolkit::Printed::Cancelled);
+    EXPECT_TRUE(toolkit::previewDrawing(drawing, text, 1, QStringLiteral("Anteprima")));
+    toolkit::SaveDialog::replace(nullptr);
+    EXPECT_FALSE(toolkit::MessageBox::isOpen());
+}
+
+} // namespace

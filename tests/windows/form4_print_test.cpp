@@ -1,0 +1,464 @@
+// The plot window's drawing on paper and in PDF, and what every picture of it
+// says of itself: printed through a stand-in for the print dialog into a PDF
+// file, which the outside tools render and read back.
+
+#include "plot/tracing.h"
+#include "toolkit/button.h"
+#include "toolkit/drawing.h"
+#include "toolkit/messagebox.h"
+#include "toolkit/palette.h"
+#include "toolkit/savedialog.h"
+#include "toolkit/surface.h"
+#include "windowtest.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
+#include "windows/form4.h"
+#include "windows/picturetext.h"
+#include "windows/records.h"
+#include "windows/texts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <QtEndian>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using testing_support::boundsOf;
+using testing_support::kPoint1X;
+using testing_support::kPoint1Y;
+using testing_support::kPointEX;
+using testing_support::kPointEY;
+using testing_support::messages;
+using testing_support::pdfInfo;
+using testing_support::pdfPage;
+using testing_support::pdfText;
+using testing_support::processEvents;
+using windows::WindowName;
+
+const QString kFirstLine = QStringLiteral("1: OA 86, angolo 55; AB 112, angolo -27; incrementi 0, 0");
+const QString kSoftware = QStringLiteral("MORVELTA " MORVELTA_VERSION);
+
+// Answers the file dialog, the print dialog and the preview as a user would:
+// with the path given, a printer that writes a PDF file there, or, without a
+// path, by cancelling. It notes what it was asked.
+class ScriptedDialogs final : public toolkit::SaveDialog {
+public:
+    QString getSaveFileName(const QString &caption, const QString & /*directory*/, const QString & /*filters*/,
+                            QString *selectedFilter) override
+    {
+        asked.push_back(caption);
+        if (selectedFilter != nullptr)
+            *selectedFilter = windows::text::kPdfFilter;
+        return answerPath;
+    }
+
+    bool choosePrinter(QPrinter &printer, const QString &caption) override
+    {
+        note(printer, caption);
+        if (answerPath.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(answerPath);
+        return true;
+    }
+
+    // The user prints from the preview, or closes it.
+    void preview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint) override
+    {
+        note(printer, caption);
+        if (answerPath.isEmpty())
+            return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(answerPath);
+        paint(printer);
+    }
+
+    QString answerPath;
+    QStringList asked;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    bool modalWhileOpen = false;
+
+private:
+    void note(const QPrinter &printer, const QString &caption)
+    {
+        asked.push_back(caption);
+        orientation = printer.pageLayout().orientation();
+        modalWhileOpen = toolkit::MessageBox::isOpen();
+    }
+};
+
+void press(QWidget *target, Qt::KeyboardModifiers modifiers, Qt::Key key)
+{
+    QTest::keyClick(target, key, modifiers);
+    processEvents();
+}
+
+// The ways to a page: printing, printing from the preview, saving as PDF.
+struct Route {
+    const char *what;
+    Qt::KeyboardModifiers modifiers;
+    Qt::Key key;
+    QString caption;  // of the dialog asked
+    bool hasSubject;  // only the program's own PDF writer sets one
+};
+
+const Route kRoutes[] = {
+    {"Ctrl+P prints", Qt::ControlModifier, Qt::Key_P, QStringLiteral("Stampa"), false},
+    {"Ctrl+Shift+P prints from the preview", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P,
+     QStringLiteral("Anteprima di stampa"), false},
+    {"Ctrl+S saves as PDF", Qt::ControlModifier, Qt::Key_S, QStringLiteral("Salva immagine"), true},
+};
+
+class Form4PrintTest : public testing_support::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        toolkit::SaveDialog::replace(&dialogs);
+        QGuiApplication::clipboard()->clear();
+        testing_support::acceptDefaultConstants(program());
+    }
+
+    void TearDown() override
+    {
+        toolkit::SaveDialog::replace(nullptr);
+        WindowTest::TearDown();
+    }
+
+    windows::Form4 &open()
+    {
+        showAndSettle(WindowName::Form4);
+        return program().form4();
+    }
+
+    QStringList filesWritten() const { return QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+
+    QTemporaryDir folder;
+    ScriptedDialogs dialogs;
+};
+
+// The dots of the drawing where the page shows them: the drawing's
+// rectangle on the page is found by its background, and a user point lands
+// in proportion inside it.
+QPointF onPage(const QRect &drawn, const toolkit::Drawing &drawing, float x, float y)
+{
+    return {drawn.left() + x / static_cast<double>(drawing.userWidth()) * drawn.width(),
+            drawn.top() + y / static_cast<double>(drawing.userHeight()) * drawn.height()};
+}
+
+TEST_F(Form4PrintTest, ThePageIsTheDrawingInProportionWithALineForEachTracing)
+{
+    windows::Form4 &form = open();
+    const toolkit::Drawing &drawing = form.drawing();
+    const QColor background = form.surface().palette().color(form.surface().backgroundRole());
+    for (const Route &route : kRoutes) {
+        SCOPED_TRACE(route.what);
+        const QString path = folder.filePath(QString::fromLatin1(route.what) + QStringLiteral(".pdf"));
+        dialogs.answerPath = path;
+        dialogs.asked.clear();
+        press(form.Command3, route.modifiers, route.key);
+        EXPECT_EQ(dialogs.asked, QStringList(route.caption));
+        EXPECT_TRUE(messages().texts.isEmpty());
+        ASSERT_TRUE(QFile::exists(path));
+
+        const QMap<QString, QString> info = pdfInfo(path);
+        EXPECT_EQ(info.value(QStringLiteral("Pages")).toStdString(), "1");
+        EXPECT_EQ(info.value(QStringLiteral("Title")).toStdString(), "MORVELTA - DUE SEGMENTI");
+        EXPECT_EQ(info.value(QStringLiteral("Creator")).toStdString(), kSoftware.toStdString());
+        EXPECT_EQ(info.value(QStringLiteral("Subject")).toStdString(),
+                  route.hasSubject ? kFirstLine.toStdString() : std::string());
+        EXPECT_TRUE(pdfText(path).contains(kFirstLine)) << pdfText(path).toStdString();
+
+        // A4 in landscape at 300 dots an inch, 10 mm margins.
+        const QImage page = pdfPage(path, 1, 300);
+        ASSERT_NEAR(page.width(), 297 / 25.4 * 300, 2);
+        ASSERT_NEAR(page.height(), 210 / 25.4 * 300, 2);
+        const QRect drawn = boundsOf(page, background);
+        const double margin = 10 / 25.4 * 300;
+        EXPECT_NEAR(drawn.left(), margin, 2);
+        EXPECT_NEAR(drawn.top(), margin, 2);
+        EXPECT_NEAR(drawn.width(), page.width() - 2 * margin, 2);
+        EXPECT_NEAR(static_cast<double>(drawn.width()) / drawn.height(), 1920.0 / 1080.0, 0.005);
+
+        EXPECT_EQ(testing_support::pixelAt(page, onPage(drawn, drawing, kPoint1X, kPoint1Y)),
+                  toolkit::paletteColor(1));
+        EXPECT_EQ(testing_support::pixelAt(page, onPage(drawn, drawing, kPointEX, kPointEY)),
+                  toolkit::paletteColor(2));
+        EXPECT_EQ(testing_support::pixelAt(page, onPage(drawn, drawing, 260, 20)), QColor(Qt::black));
+        EXPECT_EQ(testing_support::pixelAt(page, onPage(drawn, drawing, 450, 250)), background);
+        // The line under the drawing, in the tracing's colour.
+        const QImage under = page.copy(0, drawn.bottom() + 1, page.width(), page.height() - drawn.bottom() - 1);
+        const QRect line = boundsOf(under, toolkit::paletteColor(1));
+        EXPECT_FALSE(line.isEmpty());
+        EXPECT_NEAR(line.left(), drawn.left(), 20);
+        EXPECT_LT(line.bottom(), 150);
+    }
+}
+
+// The program's records of its tracings as the pictures name them.
+struct LineCase {
+    const char *what;
+    long long number;
+    std::array<double, 4> constants;
+    std::int16_t counterBefore;
+    std::vector<plot::TracingRecord::Increments> increments;
+    int steps;
+    QString text;
+    int colour;
+};
+
+class TracingLineTest : public testing_support::WidgetTest {};
+
+TEST_F(TracingLineTest, ATracingIsNamedByItsNumberConstantsAndIncrementsInItsColour)
+{
+    const LineCase cases[] = {
+        {.what = "the default constants",
+         .number = 1,
+         .constants = {86, 55, 112, -27},
+         .counterBefore = 0,
+         .increments = {{0, 0, 0}},
+         .steps = 91,
+         .text = kFirstLine,
+         .colour = 1},
+        {.what = "decimals and exponents in the regional format",
+         .number = 1234,
+         .constants = {1.5, -0.25, 1e20, 0.1 + 0.2},
+         .counterBefore = 4,
+         .increments = {{0, 1.5, -2}},
+         .steps = 91,
+         .text = QStringLiteral("1234: OA 1,5, angolo -0,25; AB 1E+20, angolo 0,3; incrementi 1,5, -2"),
+         .colour = 5},
+        {.what = "increments read anew from a later step",
+         .number = 2,
+         .constants = {86, 55, 112, -27},
+         .counterBefore = 1,
+         .increments = {{0, 0, 0}, {30, 1.5, 0}, {31, 2, 0}},
+         .steps = 91,
+         .text = QStringLiteral("2: OA 86, angolo 55; AB 112, angolo -27; incrementi 0, 0; dal passo 30 incrementi "
+                                "1,5, 0; dal passo 31 incrementi 2, 0"),
+         .colour = 2},
+        {.what = "the counter wraps after the first step: the colour of the other steps",
+         .number = 3,
+         .constants = {86, 55, 112, -27},
+         .counterBefore = 13,
+         .increments = {{0, 0, 0}},
+         .steps = 91,
+         .text = QStringLiteral("3: OA 86, angolo 55; AB 112, angolo -27; incrementi 0, 0"),
+         .colour = 1},
+        {.what = "stopped in its first step: the colour of that step",
+         .number = 3,
+         .constants = {86, 55, 112, -27},
+         .counterBefore = 13,
+         .increments = {{0, 400, 0}},
+         .steps = 1,
+         .text = QStringLiteral("3: OA 86, angolo 55; AB 112, angolo -27; incrementi 400, 0"),
+         .colour = 14},
+    };
+    for (const LineCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        plot::TracingRecord record;
+        record.constants = c.constants;
+        record.counterBefore = c.counterBefore;
+        record.increments = c.increments;
+        record.steps = c.steps;
+        const toolkit::CaptionLine line = windows::tracingLine(c.number, record);
+        EXPECT_EQ(line.text.toStdString(), c.text.toStdString());
+        EXPECT_EQ(QColor::fromRgb(line.colour), toolkit::paletteColor(c.colour));
+    }
+}
+
+TEST_F(Form4PrintTest, OnlyVisibleTracingsHaveALineAndEachKeepsItsNumber)
+{
+    windows::Form4 &form = open();
+    testing_support::retype(form.Text1, QStringLiteral("1,5"));
+    testing_support::click(form.Command5);
+    testing_support::retype(form.Text1, QStringLiteral("0"));
+    testing_support::retype(form.Text2, QStringLiteral("-2"));
+    testing_support::click(form.Command5);
+    // The groups: the axes, then the three tracings; the first one hidden.
+    ASSERT_EQ(form.drawing().model().groupCount(), 4U);
+    form.drawing().setHidden(1, true);
+
+    const toolkit::PictureText text = windows::pictureText(form.drawing().model());
+    EXPECT_EQ(text.title.toStdString(), "MORVELTA - DUE SEGMENTI");
+    EXPECT_EQ(text.software.toStdString(), kSoftware.toStdString());
+    const QString second = QStringLiteral("2: OA 86, angolo 55; AB 112, angolo -27; incrementi 1,5, 0");
+    const QString third = QStringLiteral("3: OA 86, angolo 55; AB 112, angolo -27; incrementi 0, -2");
+    ASSERT_EQ(text.lines.size(), 2U);
+    EXPECT_EQ(text.lines[0].text.toStdString(), second.toStdString());
+    EXPECT_EQ(QColor::fromRgb(text.lines[0].colour), toolkit::paletteColor(2));
+    EXPECT_EQ(text.lines[1].text.toStdString(), third.toStdString());
+    EXPECT_EQ(QColor::fromRgb(text.lines[1].colour), toolkit::paletteColor(3));
+
+    const QString path = folder.filePath(QStringLiteral("stampa.pdf"));
+    dialogs.answerPath = path;
+    press(form.Command3, Qt::ControlModifier, Qt::Key_P);
+    const QString printed = pdfText(path);
+    EXPECT_TRUE(printed.contains(second)) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(third)) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("1: OA"))) << printed.toStdString();
+}
+
+// A dialog cancelled, or a page that cannot be written: no file, the drawing
+// as it was, and a message only for the failure.
+struct Refusal {
+    const char *what;
+    Qt::KeyboardModifiers modifiers;
+    Qt::Key key;
+    QString answer; // in the test's folder; empty to cancel
+    bool fails;
+    bool printing;
+};
+
+TEST_F(Form4PrintTest, ACancelledOrFailedPageWritesNothing)
+{
+    const Refusal refusals[] = {
+        {.what = "the print dialog cancelled", .modifiers = Qt::ControlModifier, .key = Qt::Key_P, .answer = {},
+         .fails = false, .printing = true},
+        {.what = "printing into a folder that does not exist", .modifiers = Qt::ControlModifier, .key = Qt::Key_P,
+         .answer = QStringLiteral("manca/stampa.pdf"), .fails = true, .printing = true},
+        {.what = "the preview closed without printing", .modifiers = Qt::ControlModifier | Qt::ShiftModifier,
+         .key = Qt::Key_P, .answer = {}, .fails = false, .printing = true},
+        {.what = "printing from the preview into a folder that does not exist",
+         .modifiers = Qt::ControlModifier | Qt::ShiftModifier, .key = Qt::Key_P,
+         .answer = QStringLiteral("manca/stampa.pdf"), .fails = true, .printing = true},
+        {.what = "the save dialog cancelled", .modifiers = Qt::ControlModifier, .key = Qt::Key_S, .answer = {},
+         .fails = false, .printing = false},
+        {.what = "saving a PDF into a folder that does not exist", .modifiers = Qt::ControlModifier,
+         .key = Qt::Key_S, .answer = QStringLiteral("manca/disegno.pdf"), .fails = true, .printing = false},
+    };
+    windows::Form4 &form = open();
+    const std::size_t items = form.drawing().itemCount();
+    const QImage before = form.drawing().image().copy();
+    const std::int16_t colour = program().form3().Miocolor;
+    for (const Refusal &refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        messages().texts.clear();
+        dialogs.asked.clear();
+        dialogs.answerPath = refusal.answer.isEmpty() ? QString() : folder.filePath(refusal.answer);
+        press(form.Command3, refusal.modifiers, refusal.key);
+        EXPECT_EQ(dialogs.asked.size(), 1);
+        const QString failure = refusal.printing ? windows::text::kNotPrinted
+                                                 : windows::text::pictureNotSaved(dialogs.answerPath);
+        EXPECT_EQ(messages().texts, refusal.fails ? QStringList(failure) : QStringList());
+        EXPECT_TRUE(filesWritten().isEmpty());
+        EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_EQ(form.drawing().itemCount(), items);
+        EXPECT_EQ(form.drawing().image(), before);
+        EXPECT_EQ(program().form3().Miocolor, colour);
+    }
+}
+
+// The print dialog and the preview start from landscape for a drawing wider
+// than tall; their keys reach them from an increment box too; and while they
+// are open the program's modal scope is held.
+TEST_F(Form4PrintTest, PrintingStartsInTheDrawingsOrientationFromAnyFocus)
+{
+    windows::Form4 &form = open();
+    struct Shape {
+        const char *what;
+        std::function<void()> make;
+        QPageLayout::Orientation orientation;
+    };
+    const Shape shapes[] = {
+        {"maximized, wider than tall", [] {}, QPageLayout::Landscape},
+        {"restored taller than wide",
+         [&form] {
+             form.showNormal();
+             form.resize(600, 900);
+             processEvents();
+         },
+         QPageLayout::Portrait},
+    };
+    for (const Shape &shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        shape.make();
+        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::ControlModifier),
+                                                      Qt::ControlModifier | Qt::ShiftModifier}) {
+            form.Text1->setFocus();
+            dialogs.asked.clear();
+            dialogs.modalWhileOpen = false;
+            dialogs.orientation = shape.orientation == QPageLayout::Landscape ? QPageLayout::Portrait
+                                                                              : QPageLayout::Landscape;
+            press(form.Text1, modifiers, Qt::Key_P);
+            EXPECT_EQ(dialogs.asked.size(), 1);
+            EXPECT_EQ(dialogs.orientation, shape.orientation);
+            EXPECT_TRUE(dialogs.modalWhileOpen);
+            EXPECT_EQ(form.Text1->text(), QStringLiteral("0")); // the box took no key
+        }
+    }
+    EXPECT_FALSE(toolkit::MessageBox::isOpen());
+}
+
+// The chunks of a PNG file, each as its type and, for a text chunk, its key.
+QStringList pngTextKeys(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray png = file.readAll();
+    QStringList keys;
+    for (qsizetype at = 8; at + 8 <= png.size();) {
+        const auto length = static_cast<qsizetype>(qFromBigEndian<quint32>(png.constData() + at));
+        const QByteArray type = png.mid(at + 4, 4);
+        if (type == "tEXt" || type == "zTXt" || type == "iTXt") {
+            const QByteArray data = png.mid(at + 8, length);
+            keys << QString::fromLatin1(data.left(data.indexOf('\0')));
+        }
+        at += 12 + length;
+    }
+    return keys;
+}
+
+TEST_F(Form4PrintTest, SavedAndCopiedPicturesNameTheirTracings)
+{
+    windows::Form4 &form = open();
+    testing_support::retype(form.Text2, QStringLiteral("-2"));
+    testing_support::click(form.Command5);
+    const QString description =
+        kFirstLine + QStringLiteral("\n2: OA 86, angolo 55; AB 112, angolo -27; incrementi 0, -2");
+
+    dialogs.answerPath = folder.filePath(QStringLiteral("disegno.svg"));
+    press(form.Command3, Qt::ControlModifier, Qt::Key_S);
+    QFile svg(dialogs.answerPath);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    QMap<QString, QString> texts;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement
+            && (xml.name() == QLatin1String("title") || xml.name() == QLatin1String("desc")))
+            texts[xml.name().toString()] = xml.readElementText();
+    }
+    EXPECT_EQ(texts.value(QStringLiteral("title")).toStdString(), "MORVELTA - DUE SEGMENTI");
+    EXPECT_EQ(texts.value(QStringLiteral("desc")).toStdString(), description.toStdString());
+
+    dialogs.answerPath = folder.filePath(QStringLiteral("disegno.png"));
+    press(form.Command3, Qt::ControlModifier, Qt::Key_S);
+    EXPECT_EQ(pngTextKeys(dialogs.answerPath),
+              QStringList({QStringLiteral("Description"), QStringLiteral("Software"), QStringLiteral("Title")}));
+    press(form.Command3, Qt::ControlModifier, Qt::Key_C);
+    const QImage saved(dialogs.answerPath);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    for (const QImage &image : {saved, copied}) {
+        EXPECT_EQ(image.text(QStringLiteral("Title")).toStdString(), "MORVELTA - DUE SEGMENTI");
+        EXPECT_EQ(image.text(QStringLiteral("Description")).toStdString(), description.toStdString());
+        EXPECT_EQ(image.text(QStringLiteral("Software")).toStdString(), kSoftware.toStdString());
+    }
+    EXPECT_TRUE(messages().texts.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+#include "toolkit/drawingpage.h"
+
+#include "toolkit/clipping.h"
+#include "toolkit/drawing.h"
+#include "toolkit/rasterizer.h"
+#include "toolkit/usermapping.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace toolkit {
+
+namespace {
+
+constexpr double kCaptionPoints = 10;
+// However many lines there are, the drawing keeps at least this part of the
+// first page; the lines that do not fit under it go on over further pages.
+constexpr double kDrawingShare = 0.5;
+
+bool finite(QPointF p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+// The largest rectangle of the drawing's proportions that fits in the area,
+// at its top and centred across.
+QRectF fitDrawing(const DrawingPage &page, const QRectF &area)
+{
+    const double proportions = page.proportions();
+    double width = area.width();
+    double height = width / proportions;
+    if (height > area.height()) {
+        height = area.height();
+        width = height * proportions;
+    }
+    return {area.left() + (area.width() - width) / 2, area.top(), width, height};
+}
+
+} // namespace
+
+DrawingPage DrawingPage::of(const Drawing &drawing, std::vector<CaptionLine> lines, double pixelAspect)
+{
+    return {drawing.model().entries(), drawing.logicalSize(), drawing.background(), pixelAspect, std::move(lines)};
+}
+
+double DrawingPage::proportions() const
+{
+    if (size.isEmpty())
+        return 1;
+    return size.width() * pixelAspect / size.height();
+}
+
+QPageLayout::Orientation DrawingPage::orientation() const
+{
+    return proportions() > 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+double pixelAspect(const QScreen *screen)
+{
+    return screen == nullptr ? 1 : pixelAspect(screen->physicalDotsPerInchX(), screen->physicalDotsPerInchY());
+}
+
+double pixelAspect(double dotsPerInchAcross, double dotsPerInchDown)
+{
+    // A pixel's width is an inch over the dots across.
+    const double aspect = dotsPerInchDown / dotsPerInchAcross;
+    if (!std::isfinite(aspect) || aspect < 0.5 || aspect > 2 || std::abs(aspect - 1) < 0.01)
+        return 1;
+    return aspect;
+}
+
+void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &page)
+{
+    if (page.size.isEmpty() || target.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(target, Qt::IntersectClip);
+    painter.fillRect(target, QColor::fromRgba(page.background));
+    painter.translate(target.topLeft());
+    // From here on in the drawing's logical pixels, as the screen has them.
+    painter.scale(target.width() / page.size.width(), target.height() / page.size.height());
+    const QRectF logical(QPointF(0, 0), QSizeF(page.size));
+    for (const DrawingModel::Entry &entry : page.entries) {
+        if (entry.hidden)
+            continue;
+        const UserMapping mapping(entry.group->userSize().width, entry.group->userSize().height, page.size);
+        entry.group->forEachItem(
+            [&](const Dot &dot) {
+                const QPointF at = mapping.toPixels(dot.x, dot.y);
+                if (!finite(at))
+                    return;
+                const double half = dot.pen / 2.0;
+                painter.fillRect(QRectF(at.x() - half, at.y() - half, dot.pen, dot.pen),
+                                 QColor::fromRgb(Rasterizer::dotColour(dot.colour)));
+            },
+            [&](const Line &line) {
+                const QPointF from = mapping.toPixels(line.x1, line.y1);
+                const QPointF to = mapping.toPixels(line.x2, line.y2);
+                if (!finite(from) || !finite(to))
+                    return;
+                // Cut first: a far end could overflow the page's coordinates.
+                const auto visible = clipLine(from, to, logical.adjusted(-line.pen, -line.pen, line.pen, line.pen));
+                if (!visible)
+                    return;
+                painter.setPen(QPen(QColor::fromRgb(line.colour), line.pen, Qt::SolidLine, Qt::FlatCap));
+                painter.drawLine(*visible);
+            });
+    }
+    painter.restore();
+}
+
+bool paintPages(QPagedPaintDevice &device, const DrawingPage &page)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(kCaptionPoints);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, &device);
+    const QRectF area(0, 0, device.width(), device.height());
+    constexpr int kWrap = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+    // Room for the lines under the drawing, as much as they need up to the
+    // part of the page that the drawing does not keep.
+    const double gap = metrics.lineSpacing();
+    const auto heightOf = [&](const CaptionLine &line, double width) {
+        return metrics.boundingRect(QRectF(0, 0, width, area.height()), kWrap, line.text).height();
+    };
+    double wanted = page.lines.empty() ? 0 : gap;
+    for (const CaptionLine &line : page.lines)
+        wanted += heightOf(line, area.width());
+    const double reserved = std::min(wanted, area.height() * (1 - kDrawingShare));
+    const QRectF drawn = fitDrawing(page, area.adjusted(0, 0, 0, -reserved));
+    paintDrawing(painter, drawn, page);
+
+    // The lines start under the drawing's left edge; on a further page at the top.
+    double left = drawn.left();
+    double y = drawn.bottom() + gap;
+    for (const CaptionLine &line : page.lines) {
+        double height = heightOf(line, area.right() - left);
+        if (y + height > area.bottom() && y > area.top()) {
+            if (!device.newPage())
+                return false;
+            left = area.left();
+            y = area.top();
+            height = heightOf(line, area.width());
+        }
+        painter.setPen(QColor::fromRgb(line.colour));
+        painter.drawText(QRectF(left, y, area.right() - left, height), kWrap, line.text);
+        y += height;
+    }
+    return painter.end();
+}
+
+} // namespace toolkit

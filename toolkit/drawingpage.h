@@ -1,0 +1,66 @@
+#pragma once
+
+#include "toolkit/drawingmodel.h"
+
+#include <QPageLayout>
+#include <QRectF>
+#include <QRgb>
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+class QScreen;
+
+namespace toolkit {
+
+class Drawing;
+
+// A line of text under a printed drawing, in its colour.
+struct CaptionLine {
+    QString text;
+    QRgb colour = 0xFF000000;
+};
+
+// A drawing as a page shows it, taken when the page is asked for: the groups
+// it held then (shared with the drawing, not copied), its size in logical
+// pixels and background, how the screen shows its pixels, and the lines that
+// go under it.
+struct DrawingPage {
+    std::vector<DrawingModel::Entry> entries;
+    QSize size;
+    QRgb background = 0xFFFFFFFF;
+    // The width of one logical pixel over its height, as the screen shows it.
+    double pixelAspect = 1;
+    std::vector<CaptionLine> lines;
+
+    static DrawingPage of(const Drawing &drawing, std::vector<CaptionLine> lines, double pixelAspect);
+
+    // The drawing's width over its height as the user sees it.
+    double proportions() const;
+    // Landscape when the drawing is wider than tall.
+    QPageLayout::Orientation orientation() const;
+};
+
+// The width of a logical pixel over its height on a screen, from the dots
+// per inch its reported size gives across and down. A square pixel, 1, when
+// there is no screen or it reports nothing plausible; within one percent of
+// square counts as square, since a size in whole millimetres tells no finer.
+double pixelAspect(const QScreen *screen);
+double pixelAspect(double dotsPerInchAcross, double dotsPerInchDown);
+
+// The drawing as vectors in a rectangle of the painter: its background, then
+// every visible item in the order drawn, a dot as a filled square as wide as
+// its pen, a line at its pen width, both scaled with the drawing, nothing
+// outside the rectangle.
+void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &page);
+
+// The page: the drawing fitted to the printable area at the top of the first
+// page, and below it the lines, wrapped to the width, going on over further
+// pages when there are more than fit. False when the device cannot be painted
+// on, or fails.
+bool paintPages(QPagedPaintDevice &device, const DrawingPage &page);
+
+} // namespace toolkit

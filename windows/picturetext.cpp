@@ -1,0 +1,45 @@
+#include "windows/picturetext.h"
+
+#include "toolkit/numbers.h"
+#include "toolkit/palette.h"
+#include "windows/records.h"
+#include "windows/texts.h"
+
+#include <algorithm>
+#include <array>
+
+namespace windows {
+
+toolkit::PictureText pictureText(const toolkit::DrawingModel &model)
+{
+    toolkit::PictureText text{text::kPictureTitle, {}, text::software()};
+    long long number = 0;
+    for (const toolkit::DrawingModel::Entry &entry : model.entries()) {
+        const auto *record = dynamic_cast<const TracingGroupRecord *>(entry.group->record());
+        if (record == nullptr)
+            continue;
+        ++number;
+        if (!entry.hidden)
+            text.lines.push_back(tracingLine(number, record->tracing));
+    }
+    return text;
+}
+
+toolkit::CaptionLine tracingLine(long long number, const plot::TracingRecord &tracing)
+{
+    using toolkit::doubleToText;
+    const std::array<double, 4> &c = tracing.constants;
+    const plot::TracingRecord::Increments first = tracing.incrementsAt(0);
+    QString line = text::tracingCaption(toolkit::integerToText(number), doubleToText(c[0]), doubleToText(c[1]),
+                                        doubleToText(c[2]), doubleToText(c[3]), doubleToText(first.V1e),
+                                        doubleToText(first.V2e));
+    for (std::size_t i = 1; i < tracing.increments.size(); ++i) {
+        const plot::TracingRecord::Increments &later = tracing.increments[i];
+        line += text::laterIncrements(toolkit::integerToText(later.ALFA), doubleToText(later.V1e),
+                                      doubleToText(later.V2e));
+    }
+    const int colour = tracing.colourAt(std::max(tracing.steps - 1, 0));
+    return {line, toolkit::paletteColor(colour).rgb()};
+}
+
+} // namespace windows

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "plot/tracing.h"
+#include "toolkit/drawingexport.h"
+#include "toolkit/drawingmodel.h"
+
+namespace windows {
+
+// What a picture of the plot window's drawing says of itself, made from the
+// drawing alone, so that whatever saves or prints a drawing says the same:
+// the title, one line for each visible tracing, in its colour, and the
+// program with its version. A tracing keeps its number among all the
+// drawing's tracings, hidden ones included.
+toolkit::PictureText pictureText(const toolkit::DrawingModel &model);
+
+// The line of one tracing: its number, the constants and the increments, in
+// the regional format; the increments again from each step that read others.
+// Its colour is that of most of its points on OA and AB, the one of its last
+// step.
+toolkit::CaptionLine tracingLine(long long number, const plot::TracingRecord &tracing);
+
+} // namespace windows
