@@ -7,8 +7,6 @@
 
 #include <QCoreApplication>
 
-#include <utility>
-
 namespace app {
 
 Registry::Registry() = default;
@@ -37,11 +35,12 @@ windows::Form3 &Registry::form3() { return get(m_form3); }
 
 windows::Form4 &Registry::form4()
 {
-    // The plot window reads the calibration ratio and the constants, so the
-    // two windows exist before it; on the program's road they always do.
+    // The plot window reads the calibration ratio and the constants (and a
+    // lesson it opens writes them), so the two windows exist before it; on
+    // the program's road they always do.
     windows::Form2 &calibration = form2();
     windows::Form3 &constants = form3();
-    return get(m_form4, std::as_const(calibration), constants);
+    return get(m_form4, calibration, constants);
 }
 
 toolkit::Window &Registry::window(windows::WindowName name)
@@ -62,6 +61,13 @@ toolkit::Window &Registry::window(windows::WindowName name)
 void Registry::show(windows::WindowName name)
 {
     window(name).showRequest();
+}
+
+void Registry::showSetUp(windows::WindowName name)
+{
+    toolkit::Window &shown = window(name);
+    m_tracker.adopt(shown);
+    shown.showRequest();
 }
 
 void Registry::end()

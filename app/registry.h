@@ -41,6 +41,9 @@ public:
     bool hasForm4() const { return m_form4 != nullptr; }
 
     void show(windows::WindowName name) override;
+    // A show request for a window that is set up already (the plot window
+    // with a lesson at the start): it becomes current without its set-up.
+    void showSetUp(windows::WindowName name);
     void end() override;
     bool endRequested() const { return m_ended; }
 

@@ -2,6 +2,7 @@
 
 #include "app/registry.h"
 #include "bench/rawcanvas.h"
+#include "lesson/lesson.h"
 #include "plot/calibration.h"
 #include "plot/precision.h"
 #include "plot/tracing.h"
@@ -13,6 +14,7 @@
 #include "windows/form3.h"
 #include "windows/form4.h"
 #include "windows/player.h"
+#include "windows/lessondrawing.h"
 #include "windows/records.h"
 
 #include <QCoreApplication>
@@ -476,6 +478,57 @@ void playerStep(benchmark::State &state, int tracings)
                                 / (static_cast<double>(surface.width()) * surface.height());
 }
 
+// The plot window's drawing after its activation and the given number of
+// tracings more, drawn as the program draws them.
+void tracedDrawing(toolkit::Drawing &drawing, int tracings)
+{
+    drawing.clear();
+    plot::TracingState values = plotState();
+    drawing.beginGroup();
+    windows::drawAxes(drawing, plot::kPlotAxes, kPlotRatio);
+    drawing.endGroup(std::make_shared<windows::AxesRecord>(kPlotRatio));
+    std::int16_t colour = 0;
+    for (int i = 0; i < tracings; ++i)
+        tracing(drawing, values, colour);
+}
+
+// Opening a lesson of that drawing: the file read and checked, then the
+// drawing replaced. Its floor is tracing the same drawing anew.
+void lessonOpening(benchmark::State &state, int tracings)
+{
+    toolkit::Surface traced;
+    traced.resize(1920, 1080);
+    tracedDrawing(traced.drawing(), tracings);
+    lesson::Lesson made;
+    made.ratio = kPlotRatio;
+    made.drawing = windows::lessonDrawing(traced.drawing().model());
+    const QByteArray file = lesson::write(made);
+
+    toolkit::Surface surface;
+    surface.resize(1920, 1080);
+    windows::showLesson(surface.drawing(), std::get<lesson::Lesson>(lesson::read(file)));
+    if (surface.image() != traced.image()) {
+        state.SkipWithError("the lesson does not draw the traced drawing");
+        return;
+    }
+    for (auto _ : state) {
+        const lesson::ReadResult read = lesson::read(file);
+        windows::showLesson(surface.drawing(), std::get<lesson::Lesson>(read));
+        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
+    }
+    state.counters["bytes"] = static_cast<double>(file.size());
+}
+
+void tracingAnew(benchmark::State &state, int tracings)
+{
+    toolkit::Surface surface;
+    surface.resize(1920, 1080);
+    for (auto _ : state) {
+        tracedDrawing(surface.drawing(), tracings);
+        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
+    }
+}
+
 } // namespace
 
 void closeWindows()
@@ -524,6 +577,11 @@ std::vector<Comparison> registerRedrawBenchmarks()
     add("surface_repaint_in_turn/tracings:1000_vs_1", [](benchmark::State &s) { interleavedRepaint(s); });
     comparisons.push_back({"  the same, two surfaces repainted in turn", "surface_repaint_in_turn/tracings:1000_vs_1#many",
                            "surface_repaint_in_turn/tracings:1000_vs_1#one", 1.1});
+
+    add("lesson_open/tracings:1000", [](benchmark::State &s) { lessonOpening(s, 1000); });
+    add("lesson_floor/traced:1000", [](benchmark::State &s) { tracingAnew(s, 1000); });
+    comparisons.push_back({"open a lesson of 1000 tracings vs trace them", "lesson_open/tracings:1000",
+                           "lesson_floor/traced:1000", 2.5});
 
     for (const Size size : {Size{1280, 720}, Size{3840, 2160}}) {
         for (const double ratio : {plot::kActivationRatio, plot::ratioForPosition(30)}) {

@@ -3,12 +3,13 @@
 # its files, unpacks it into a scratch root and starts the program from there
 # once, on the offscreen platform. The first-frame module quits the program
 # once its first window has been painted, and notes the moment in a file.
-#   check-package.sh CPACK CPACK_CONFIG FIRST_FRAME_MODULE DESKTOP_ID
+#   check-package.sh CPACK CPACK_CONFIG FIRST_FRAME_MODULE DESKTOP_ID LESSON_TYPE
 set -euo pipefail
 cpack=$1
 config=$2
 firstframe=$3
 id=$4
+lesson_type=$5
 here=$(cd "$(dirname "$0")" && pwd)
 
 scratch=$(mktemp -d)
@@ -40,6 +41,8 @@ expected=(
     "./usr/share/applications/$id.desktop"
     "./usr/share/metainfo/$id.metainfo.xml"
     "./usr/share/icons/hicolor/scalable/apps/$id.svg"
+    "./usr/share/mime/packages/$id.xml"
+    ./usr/share/man/man1/morvelta.1
 )
 for size in 16 24 32 48 64 128 256; do
     expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -57,6 +60,12 @@ dpkg-deb -x "$deb" "$root"
 "$here/validate.sh" desktop "$root/usr/share/applications/$id.desktop"
 "$here/validate.sh" metainfo "$root/usr/share/metainfo/$id.metainfo.xml"
 "$here/validate.sh" tree "$root"
+"$here/validate.sh" mime "$root/usr/share/mime/packages/$id.xml" "$lesson_type" '*.morvelta'
+"$here/validate.sh" manpage "$root/usr/share/man/man1/morvelta.1"
+# A double click on a lesson opens it: the launcher takes the type and a file.
+grep -qxF "MimeType=$lesson_type;" "$root/usr/share/applications/$id.desktop" \
+    || fail "the launcher does not list $lesson_type"
+grep -qx 'Exec=morvelta %f' "$root/usr/share/applications/$id.desktop" || fail "the launcher takes no file"
 
 mkdir -m 700 "$scratch/runtime"
 status=0
@@ -65,4 +74,18 @@ env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch/runtime" \
     timeout 120 "$root/usr/bin/morvelta" </dev/null >"$scratch/run.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || { cat "$scratch/run.log" >&2; fail "the installed program exited with $status"; }
 grep -qx '[0-9]\+' "$scratch/first-frame" 2>/dev/null || fail "the installed program showed no window"
-echo "check-package: $(basename "$deb") installs and starts; Depends: $depends"
+
+# The installed program renders a lesson with no display at all.
+cat >"$scratch/lesson.morvelta" <<'LESSON'
+{"format": "morvelta-lesson", "version": 1, "ratio": 0.55, "constants": [86, 55, 112, -27],
+ "increments": [0, 0], "counter": 1,
+ "drawing": [{"axes": {"ratio": 0.55}},
+             {"tracing": {"ratio": 0.55, "constants": [86, 55, 112, -27], "increments": [0, 0],
+                          "counter": 0, "hidden": false}}]}
+LESSON
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$scratch/runtime" \
+    timeout 60 "$root/usr/bin/morvelta" --export "$scratch/lesson.png" "$scratch/lesson.morvelta" </dev/null \
+    >"$scratch/export.log" 2>&1 || { cat "$scratch/export.log" >&2; fail "the installed program did not export a lesson"; }
+[ ! -s "$scratch/export.log" ] || { cat "$scratch/export.log" >&2; fail "the export printed something"; }
+[ -s "$scratch/lesson.png" ] || fail "the export wrote no picture"
+echo "check-package: $(basename "$deb") installs, starts and exports a lesson; Depends: $depends"

@@ -195,4 +195,11 @@ std::optional<TracingRecord> CALCOLA(TracingState &state, const Constants &const
 // are the recorded ones and no message is given.
 void retrace(const TracingRecord &record, PointSink &sink);
 
+// The record that CALCOLA makes of a tracing of these constants on the field
+// of P1, CX and CY, with the colour counter before it and increments that
+// stay the same through its steps, without drawing a dot or giving a word:
+// how many steps run and what they report follow from the rest.
+TracingRecord recordTracing(float P1, float CX, float CY, const std::array<double, 4> &constants,
+                            std::int16_t counterBefore, double V1e, double V2e);
+
 } // namespace plot

@@ -4,7 +4,7 @@
 # root or through sudo. The package stays in build-package/ for other machines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-MORVELTA_DESKTOP_TESTS=0 scripts/setup.sh
+scripts/setup.sh package
 cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DMORVELTA_TESTS=OFF -DMORVELTA_BENCH=OFF >/dev/null
 cmake --build build-package -j"$(nproc)"
 (cd build-package && cpack -G DEB >/dev/null)

@@ -1,26 +1,51 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when
-# some are missing. Runs as root or through sudo; asks nothing.
+# Installs the Debian packages that are missing for what is asked, and only
+# those. Runs as root or through sudo; asks nothing.
+#
+#   scripts/setup.sh run       building and running the program (./run.sh)
+#   scripts/setup.sh package   the same, and making its Debian package (scripts/install.sh)
+#   scripts/setup.sh [test]    all of that and every test tool (./test.sh)
+#
+# MORVELTA_DESKTOP_TESTS=0 leaves out the X server and its tools.
 set -euo pipefail
+purpose=${1:-test}
 
+# Building and running: the compiler, Qt and the fonts the windows fall back on.
 packages=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-base-private-dev libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev libgl-dev
     fonts-liberation fonts-dejavu-core
-    # Searching for faults: the fuzzer of the number conversions, the static
-    # checks and memcheck.
-    clang libclang-rt-14-dev clang-tidy cppcheck valgrind python3
-    # The desktop entry and metadata checks, and the Debian package.
-    desktop-file-utils appstream dpkg-dev
-    # The peak memory of the start-up measurement (bench/startup.sh).
-    time
 )
-if [ "${MORVELTA_DESKTOP_TESTS:-1}" = 1 ]; then
-    # The tests that drive the real program in an X server, and on Wayland
-    # through weston nested in it; those that read its printed pages back.
-    packages+=(xvfb openbox xdotool x11-utils imagemagick weston qt6-wayland poppler-utils)
-fi
+case $purpose in
+run) ;;
+package)
+    # dpkg-shlibdeps, which computes the package's dependencies.
+    packages+=(dpkg-dev)
+    ;;
+test)
+    packages+=(
+        dpkg-dev
+        # The tests and the benchmarks.
+        qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev python3
+        # Searching for faults: the fuzzers, the static checks and memcheck.
+        clang libclang-rt-14-dev clang-tidy cppcheck valgrind
+        # The checks of the desktop entry, the metadata, the lesson type and
+        # the manual page.
+        desktop-file-utils appstream shared-mime-info libxml2-utils man-db groff-base
+        # The peak memory of the start-up measurement (bench/startup.sh).
+        time
+    )
+    if [ "${MORVELTA_DESKTOP_TESTS:-1}" = 1 ]; then
+        # The tests that drive the real program in an X server, and on Wayland
+        # through weston nested in it; those that read its printed pages back.
+        packages+=(xvfb openbox xdotool x11-utils imagemagick weston qt6-wayland poppler-utils)
+    fi
+    ;;
+*)
+    echo "setup.sh: run, package or test, not $purpose" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

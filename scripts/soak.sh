@@ -15,10 +15,10 @@ seed=${2:-$(date +%s)}
 scripts/setup.sh
 if [ "${MORVELTA_SOAK_BUILD:-sanitize}" = release ]; then
     dir=build
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DMORVELTA_TESTS=ON >/dev/null
 else
     dir=build-sanitize
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVELTA_SANITIZE=ON >/dev/null
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVELTA_SANITIZE=ON -DMORVELTA_TESTS=ON >/dev/null
     export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0

@@ -1,13 +1,16 @@
 # Searching for faults, included by tests/CMakeLists.txt. The faults these
 # searches found have their tests beside the others of their subject.
 
-# The number conversions: the fuzz target replayed over its seed corpus in
-# every build, and, where clang is installed, built with libFuzzer as a
-# project of its own and run over the same corpus (scripts/fuzz.sh fuzzes for
-# a while).
+# The number conversions and the lesson reader: each fuzz target replayed over
+# its seed corpus in every build, and, where clang is installed, built with
+# libFuzzer as a project of its own and run over the same corpus
+# (scripts/fuzz.sh fuzzes for a while).
 add_executable(numbers_replay fuzz/numbers_fuzz.cpp fuzz/replay_main.cpp)
 target_link_libraries(numbers_replay PRIVATE morvelta_toolkit morvelta_warnings)
 add_test(NAME numbers_corpus_replay COMMAND numbers_replay ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
+add_executable(lesson_replay fuzz/lesson_fuzz.cpp fuzz/replay_main.cpp)
+target_link_libraries(lesson_replay PRIVATE morvelta_windows morvelta_warnings)
+add_test(NAME lesson_corpus_replay COMMAND lesson_replay ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/lessons)
 find_program(MORVELTA_CLANGXX NAMES clang++ clang++-14)
 if(MORVELTA_CLANGXX AND NOT MORVELTA_SANITIZE)
     include(ExternalProject)
@@ -20,6 +23,8 @@ if(MORVELTA_CLANGXX AND NOT MORVELTA_SANITIZE)
         INSTALL_COMMAND "")
     add_test(NAME numbers_fuzzer_corpus
         COMMAND ${CMAKE_CURRENT_BINARY_DIR}/fuzz/numbers_fuzz -runs=0 ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
+    add_test(NAME lesson_fuzzer_corpus
+        COMMAND ${CMAKE_CURRENT_BINARY_DIR}/fuzz/lesson_fuzz -runs=0 ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/lessons)
 endif()
 
 # Thousands of random user actions on the offscreen platform, in both builds;

@@ -32,6 +32,10 @@ public:
     void track(Window &window);
     // The program's current window, or nullptr when none is.
     Window *current() const { return m_current; }
+    // Makes a window the current one without its set-up, for a window that
+    // has been set up otherwise and is about to be shown: its activation
+    // then changes nothing.
+    void adopt(Window &window) { m_current = &window; }
     // No set-up runs any more: the program is ending.
     void stop() { m_stopped = true; }
 

@@ -188,6 +188,14 @@ void Drawing::insert(std::size_t index, DrawingModel::Entry entry)
     renderAll();
 }
 
+std::vector<DrawingModel::Entry> Drawing::replaceAll(std::vector<DrawingModel::Entry> entries)
+{
+    std::vector<DrawingModel::Entry> before = m_model.replaceAll(std::move(entries));
+    m_grouping = false;
+    renderAll();
+    return before;
+}
+
 void Drawing::renderAll()
 {
     const QSize pixels = (QSizeF(m_logical) * m_ratio).toSize().expandedTo(QSize(1, 1));

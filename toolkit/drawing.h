@@ -65,6 +65,9 @@ public:
     void setShownDots(std::size_t index, std::size_t count);
     DrawingModel::Entry take(std::size_t index);
     void insert(std::size_t index, DrawingModel::Entry entry);
+    // Everything kept replaced at once by these entries, the image rendered
+    // once; gives back the entries it held.
+    std::vector<DrawingModel::Entry> replaceAll(std::vector<DrawingModel::Entry> entries);
 
     // The backing image, in device pixels. The caller may keep a copy.
     const QImage &image() { return m_raster.image(); }

@@ -12,10 +12,18 @@ std::size_t Group::bytes() const
            + (m_record != nullptr ? m_record->bytes() : 0);
 }
 
+namespace {
+
+// One count for all the drawings of the program, so that a group keeps an id
+// of its own wherever it is moved.
+GroupId nextId = 1;
+
+} // namespace
+
 GroupId DrawingModel::open(UserSize size)
 {
     close();
-    m_open = std::make_shared<Group>(m_nextId++, size);
+    m_open = std::make_shared<Group>(nextId++, size);
     m_entries.push_back({m_open, false});
     return m_open->id();
 }
@@ -103,6 +111,17 @@ std::vector<DrawingModel::Entry> DrawingModel::takeAll()
     m_dots = 0;
     m_lines = 0;
     return std::exchange(m_entries, {});
+}
+
+std::vector<DrawingModel::Entry> DrawingModel::replaceAll(std::vector<Entry> entries)
+{
+    std::vector<Entry> before = takeAll();
+    for (const Entry &entry : entries) {
+        m_dots += entry.group->dots().size();
+        m_lines += entry.group->lines().size();
+    }
+    m_entries = std::move(entries);
+    return before;
 }
 
 std::size_t DrawingModel::bytes() const

@@ -72,8 +72,8 @@ class Group {
 public:
     Group(GroupId id, UserSize size) : m_id(id), m_size(size) {}
 
-    // Unique within a run of the program, kept through hiding, taking out and
-    // putting back.
+    // Unique within a run of the program, across its drawings, kept through
+    // hiding, taking out, putting back and moving to another drawing.
     GroupId id() const { return m_id; }
     UserSize userSize() const { return m_size; }
     // Nothing for a group that no one described.
@@ -169,6 +169,9 @@ public:
     // Takes everything out at once, the open group finished first.
     std::vector<Entry> takeAll();
     void clear() { takeAll(); }
+    // Puts these entries in place of all that it holds, at once, and gives
+    // back those it held.
+    std::vector<Entry> replaceAll(std::vector<Entry> entries);
 
     std::size_t dotCount() const { return m_dots; }
     std::size_t lineCount() const { return m_lines; }
@@ -178,7 +181,6 @@ public:
 private:
     std::vector<Entry> m_entries;
     std::shared_ptr<Group> m_open;
-    GroupId m_nextId = 1;
     std::size_t m_dots = 0;
     std::size_t m_lines = 0;
 };

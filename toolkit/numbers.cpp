@@ -66,4 +66,16 @@ QString fixedToText(double value, int decimals)
     return text;
 }
 
+QString doubleToText(const std::optional<double> &value)
+{
+    return value ? doubleToText(*value) : QString();
+}
+
+std::optional<double> numberInText(const QString &text)
+{
+    if (!isNumeric(text))
+        return std::nullopt;
+    return toDouble(text);
+}
+
 } // namespace toolkit

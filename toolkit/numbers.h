@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // Reading and writing numbers in the user's regional format (the default
 // QLocale, which main() leaves at the system locale). This is the only place
@@ -32,5 +33,9 @@ QString doubleToText(double value);
 // is "74,56" under Italian settings. A value that rounds to zero shows no
 // minus sign.
 QString fixedToText(double value, int decimals);
+// The same for a value that may hold no number: empty then. And back: the
+// number in a text, none when it fails isNumeric.
+QString doubleToText(const std::optional<double> &value);
+std::optional<double> numberInText(const QString &text);
 
 } // namespace toolkit

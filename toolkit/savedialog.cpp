@@ -25,6 +25,11 @@ public:
                                             selectedFilter);
     }
 
+    QString getOpenFileName(const QString &caption, const QString &directory, const QString &filters) override
+    {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, directory, filters);
+    }
+
     bool choosePrinter(QPrinter &printer, const QString &caption) override
     {
         QPrintDialog dialog(&printer, QApplication::activeWindow());
@@ -48,7 +53,20 @@ public:
 
 SaveDialog *replacement = nullptr;
 
+QDir startIn(Folder folder)
+{
+    const QString path = QStandardPaths::writableLocation(
+        folder == Folder::Documents ? QStandardPaths::DocumentsLocation : QStandardPaths::PicturesLocation);
+    return {path.isEmpty() ? QDir::homePath() : path};
+}
+
 } // namespace
+
+QString SaveDialog::getOpenFileName(const QString & /*caption*/, const QString & /*directory*/,
+                                    const QString & /*filters*/)
+{
+    return {};
+}
 
 SaveDialog &SaveDialog::current()
 {
@@ -74,12 +92,11 @@ void SaveDialog::preview(QPrinter & /*printer*/, const QString & /*caption*/,
 }
 
 std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &suggestedName,
-                                      const std::vector<FileType> &types)
+                                      const std::vector<FileType> &types, Folder folder)
 {
     if (types.empty())
         return std::nullopt;
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString suggested = QDir(pictures.isEmpty() ? QDir::homePath() : pictures).filePath(suggestedName);
+    const QString suggested = startIn(folder).filePath(suggestedName);
     QStringList filters;
     for (const FileType &type : types)
         filters << type.filter;
@@ -103,6 +120,18 @@ std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &sug
             return ChosenFile{path + QLatin1Char('.') + types[i].suffix, i};
     }
     return ChosenFile{path + QLatin1Char('.') + types.front().suffix, 0};
+}
+
+std::optional<QString> askOpenFile(const QString &caption, const FileType &type, Folder folder)
+{
+    QString path;
+    {
+        const ModalScope open;
+        path = SaveDialog::current().getOpenFileName(caption, startIn(folder).path(), type.filter);
+    }
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
 }
 
 bool askPrinter(QPrinter &printer, const QString &caption)

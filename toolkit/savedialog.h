@@ -11,9 +11,9 @@ class QPrinter;
 
 namespace toolkit {
 
-// Asks the user where to save a file, and where and how to print. The real
-// one is Qt's file dialog, print dialog and print preview; tests put their
-// own in its place.
+// Asks the user where to save a file, which file to open, and where and how
+// to print. The real one is Qt's file dialog, print dialog and print preview;
+// tests put their own in its place.
 class SaveDialog {
 public:
     virtual ~SaveDialog() = default;
@@ -21,6 +21,9 @@ public:
     // cancels, and the filter chosen.
     virtual QString getSaveFileName(const QString &caption, const QString &directory, const QString &filters,
                                     QString *selectedFilter) = 0;
+    // As QFileDialog::getOpenFileName. A dialog that offers no file to open
+    // (a test's, made for saving) answers as a user who cancels.
+    virtual QString getOpenFileName(const QString &caption, const QString &directory, const QString &filters);
 
     // As QPrintDialog: the user sets up the printer; true when they choose to
     // print. A stand-in that does not answer cancels.
@@ -53,12 +56,20 @@ struct ChosenFile {
     std::size_t type; // into the types offered
 };
 
+// The folder a dialog starts in: the user's pictures or documents folder, or
+// the home folder where there is none.
+enum class Folder { Pictures, Documents };
+
 // Asks the current dialog where to save a file of one of the types, the first
-// type offered first, suggesting the name in the user's pictures folder;
-// nothing when the user cancels. A name that ends in one of the suffixes is
-// of that type; any other gets the suffix of the filter chosen.
+// type offered first, suggesting the name in the folder; nothing when the
+// user cancels. A name that ends in one of the suffixes is of that type; any
+// other gets the suffix of the filter chosen.
 std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &suggestedName,
-                                      const std::vector<FileType> &types);
+                                      const std::vector<FileType> &types, Folder folder = Folder::Pictures);
+
+// Asks the current dialog which file of a type to open, starting in the
+// folder; nothing when the user cancels.
+std::optional<QString> askOpenFile(const QString &caption, const FileType &type, Folder folder);
 
 // The current print dialog and preview, each suspending the handler that
 // opened it as a message box does.

@@ -5,12 +5,17 @@
 
 namespace windows {
 
-Crossing drawAxes(toolkit::Drawing &d, const plot::AxesLayout &axes, double ratio)
+Crossing setScale(toolkit::Drawing &d, const plot::AxesLayout &axes, double ratio)
 {
     d.setPenWidth(axes.pen);
     d.setUserWidth(axes.width);
     d.setUserHeight(plot::userHeight(ratio, d.userWidth()));
-    const Crossing crossing{plot::crossingX(axes, d.userWidth()), plot::crossingY(d.userHeight())};
+    return {plot::crossingX(axes, d.userWidth()), plot::crossingY(d.userHeight())};
+}
+
+Crossing drawAxes(toolkit::Drawing &d, const plot::AxesLayout &axes, double ratio)
+{
+    const Crossing crossing = setScale(d, axes, ratio);
     d.line(crossing.CX, 0, crossing.CX, d.userHeight());
     d.line(0, crossing.CY, d.userWidth(), crossing.CY);
     return crossing;

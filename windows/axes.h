@@ -18,5 +18,7 @@ struct Crossing {
 // back from the drawing, which holds them in single precision; the crossing
 // point from them; the vertical axis, then the horizontal one.
 Crossing drawAxes(toolkit::Drawing &drawing, const plot::AxesLayout &axes, double ratio);
+// The same without the axes: the pen, the user size and the crossing point.
+Crossing setScale(toolkit::Drawing &drawing, const plot::AxesLayout &axes, double ratio);
 
 } // namespace windows

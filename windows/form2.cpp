@@ -75,6 +75,12 @@ void Form2::HScroll1_Change()
     COORDINATE();
 }
 
+void Form2::ImpostaRapporto(double ratio)
+{
+    Incr = ratio;
+    Text1->setText(toolkit::doubleToText(Incr));
+}
+
 void Form2::Command1_Click()
 {
     if (plot::ratioAccepted(Incr))

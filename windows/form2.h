@@ -40,6 +40,9 @@ public:
     void Command3_Click();
     void COORDINATE();
     void TRACCIA();
+    // The ratio of a lesson the plot window opens: held and shown as a move
+    // of the bar would, nothing drawn. The next activation sets 0.51 again.
+    void ImpostaRapporto(double ratio);
 
 private:
     Navigator &m_navigator;

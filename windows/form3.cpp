@@ -125,6 +125,18 @@ void Form3::Command1_Click()
     m_navigator.end();
 }
 
+void Form3::ImpostaCostanti(const std::array<std::optional<double>, 4> &constants)
+{
+    toolkit::NumberOrText *const values[] = {&VALa, &VALb, &VALc, &VALd};
+    QLineEdit *const boxes[] = {Text1, Text2, Text3, Text4};
+    for (std::size_t i = 0; i < constants.size(); ++i) {
+        // The empty text is what a box that held no number leaves in its value.
+        *values[i] = constants[i] ? toolkit::NumberOrText(*constants[i]) : toolkit::NumberOrText(QString());
+        boxes[i]->setText(toolkit::doubleToText(constants[i]));
+    }
+    Contr = 1.0;
+}
+
 void Form3::LeggiText1()
 {
     readBox(*Text1, VALa, text::kVALaNotANumber);

@@ -4,7 +4,9 @@
 #include "toolkit/window.h"
 #include "windows/navigator.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -46,6 +48,10 @@ public:
     void Form_Activate() override;
     void Command2_Click();
     void Command1_Click();
+    // The constants of a lesson the plot window opens, VALa to VALd: each a
+    // number, or none where the lesson's window held none. The boxes show
+    // them (empty for none), and the defaults are no longer to be loaded.
+    void ImpostaCostanti(const std::array<std::optional<double>, 4> &constants);
 
 private:
     Navigator &m_navigator;

@@ -1,5 +1,6 @@
 #include "windows/form4.h"
 
+#include "lesson/lesson.h"
 #include "plot/axes.h"
 #include "plot/precision.h"
 #include "toolkit/accessible.h"
@@ -12,6 +13,7 @@
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/inspector.h"
+#include "windows/lessondrawing.h"
 #include "windows/picturetext.h"
 #include "windows/player.h"
 #include "windows/records.h"
@@ -38,7 +40,7 @@ double readIncrement(QLineEdit &box, const QString &complaint)
 
 } // namespace
 
-Form4::Form4(Navigator &navigator, const Form2 &calibration, Form3 &constants)
+Form4::Form4(Navigator &navigator, Form2 &calibration, Form3 &constants)
     : Window(QStringLiteral("Form4"), QSize(10605, 6780), Opening::Maximized), m_navigator(navigator),
       m_calibration(calibration), m_constants(constants)
 {
@@ -77,6 +79,15 @@ Form4::Form4(Navigator &navigator, const Form2 &calibration, Form3 &constants)
     surface().addAction(preview);
     connect(print, &QAction::triggered, this, &Form4::Stampa);
     connect(preview, &QAction::triggered, this, &Form4::AnteprimaDiStampa);
+    // A lesson is kept and opened the same way; no text box claims these keys.
+    auto *saveLesson = new QAction(text::kSaveLesson, this);
+    saveLesson->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    auto *openLesson = new QAction(text::kOpenLesson, this);
+    openLesson->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    surface().addAction(saveLesson);
+    surface().addAction(openLesson);
+    connect(saveLesson, &QAction::triggered, this, &Form4::SalvaLezione);
+    connect(openLesson, &QAction::triggered, this, &Form4::ApriLezione);
 
     // The construction player and the inspector of the dots show what made
     // the drawing over it, never in it; the player's entries come first.
@@ -202,6 +213,59 @@ void Form4::AnteprimaDiStampa()
     if (!toolkit::previewDrawing(drawing(), pictureText(drawing().model()), toolkit::pixelAspect(surface().screen()),
                                  text::kPrintPreviewCaption))
         tell(text::kNotPrinted);
+}
+
+void Form4::SalvaLezione()
+{
+    PrimaDiCambiare();
+    const auto chosen = toolkit::askSaveFile(text::kSaveLessonCaption, text::kSuggestedLesson,
+                                             {{text::kLessonFilter, lesson::kSuffix}}, toolkit::Folder::Documents);
+    if (chosen && !lesson::writeFile(chosen->path, Lezione()))
+        tell(text::lessonNotSaved(chosen->path));
+}
+
+void Form4::ApriLezione()
+{
+    PrimaDiCambiare();
+    const auto path = toolkit::askOpenFile(text::kOpenLessonCaption, {text::kLessonFilter, lesson::kSuffix},
+                                           toolkit::Folder::Documents);
+    if (!path)
+        return;
+    const lesson::ReadResult read = lesson::readFile(*path);
+    if (const auto *refused = std::get_if<lesson::Error>(&read))
+        tell(text::lessonRefused(*path, *refused));
+    else
+        CaricaLezione(std::get<lesson::Lesson>(read));
+}
+
+lesson::Lesson Form4::Lezione()
+{
+    lesson::Lesson made;
+    made.ratio = m_calibration.Incr;
+    made.constants = {toolkit::numberIn(m_constants.VALa), toolkit::numberIn(m_constants.VALb),
+                      toolkit::numberIn(m_constants.VALc), toolkit::numberIn(m_constants.VALd)};
+    made.increments = {toolkit::numberInText(Text1->text()), toolkit::numberInText(Text2->text())};
+    made.counter = m_constants.Miocolor;
+    made.drawing = lessonDrawing(drawing().model());
+    return made;
+}
+
+void Form4::CaricaLezione(const lesson::Lesson &opened)
+{
+    PrimaDiCambiare();
+    // The scale in force afterwards is that of the lesson's last axes, as an
+    // activation would have left it: the next tracing lands where it would
+    // have landed in the program that saved it.
+    const InForce inForce = showLesson(drawing(), opened);
+    m_ratio = inForce.ratio;
+    values.P1 = plot::kP1;
+    values.CX = inForce.crossing.CX;
+    values.CY = inForce.crossing.CY;
+    m_calibration.ImpostaRapporto(opened.ratio);
+    m_constants.ImpostaCostanti(opened.constants);
+    m_constants.Miocolor = opened.counter;
+    Text1->setText(toolkit::doubleToText(opened.increments[0]));
+    Text2->setText(toolkit::doubleToText(opened.increments[1]));
 }
 
 double Form4::LeggiText1()

@@ -9,6 +9,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 
+namespace lesson {
+struct Lesson;
+}
+
 namespace windows {
 
 class Form2;
@@ -18,11 +22,12 @@ class Player;
 // The plot window: axes at the scale that the calibration ratio gives, and the
 // two-segment curves traced over whatever the surface already shows. It reads
 // the calibration window's ratio at each activation, and the constants
-// window's constants and colour counter at each tracing.
+// window's constants and colour counter at each tracing; a lesson it opens
+// sets them all.
 class Form4 : public toolkit::Window, private plot::TracingHost {
     Q_OBJECT
 public:
-    Form4(Navigator &navigator, const Form2 &calibration, Form3 &constants);
+    Form4(Navigator &navigator, Form2 &calibration, Form3 &constants);
 
     toolkit::Button *Command3 = nullptr; // "ESCI"
     toolkit::Button *Command2 = nullptr; // clears and draws anew
@@ -52,6 +57,17 @@ public:
     // context menu or from Ctrl+P and Ctrl+Shift+P.
     void Stampa();
     void AnteprimaDiStampa();
+    // The lesson to a file and from one, from the drawing's context menu or
+    // from Ctrl+Shift+S and Ctrl+O; a file that cannot be used is reported
+    // and changes nothing.
+    void SalvaLezione();
+    void ApriLezione();
+    // The drawing since the last clear and the values in force, as a lesson.
+    lesson::Lesson Lezione();
+    // Puts a checked lesson in place of the drawing and of the values (the
+    // constants, the increment boxes, the colour counter and the calibration
+    // ratio), all in this one step, without a word.
+    void CaricaLezione(const lesson::Lesson &opened);
 
     // Before the drawing changes or the window is left: closes whatever is
     // shown over the drawing, so that it is exactly the drawing again.
@@ -69,7 +85,7 @@ private:
     void message(plot::Message message) override;
 
     Navigator &m_navigator;
-    const Form2 &m_calibration;
+    Form2 &m_calibration;
     Form3 &m_constants;
     plot::SinkTo<toolkit::Drawing> m_dots{drawing()};
     // The ratio of the axes of the last activation, which the tracings follow.

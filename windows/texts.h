@@ -1,8 +1,10 @@
 #pragma once
 
+#include "lesson/lesson.h"
 #include "plot/tracing.h"
 
 #include <QString>
+#include <QStringList>
 
 // The program's own words, each written once: the title of its message box,
 // its messages and the texts of what the plot window adds to its designed
@@ -66,6 +68,30 @@ QString colourName(int paletteIndex);
 // the drawing and its colours, which point of which step, where it lies
 // from the crossing of the axes, and the constants and increments.
 QString dotDescription(const plot::TracingRecord &tracing, int number, std::uint16_t label);
+// Lessons, saved and opened in the plot window.
+inline const QString kSaveLesson = QStringLiteral("Salva lezione…");
+inline const QString kOpenLesson = QStringLiteral("Apri lezione…");
+inline const QString kSaveLessonCaption = QStringLiteral("Salva lezione");
+inline const QString kOpenLessonCaption = QStringLiteral("Apri lezione");
+inline const QString kSuggestedLesson = QStringLiteral("lezione.morvelta");
+inline const QString kLessonFilter = QStringLiteral("Lezione MORVELTA (*.morvelta)");
+QString lessonNotSaved(const QString &path);
+// Why the lesson in a file cannot be used.
+QString lessonRefused(const QString &path, const lesson::Error &error);
+
+// The command line. Each complaint is one line, after the program's name.
+QString commandLineHelp(const QStringList &formats);
+QString unknownOption(const QString &option);
+QString missingValue(const QString &option);
+inline const QString kExportNeedsOne = QStringLiteral("--export scrive una lezione alla volta: "
+                                                      "morvelta --export USCITA [--size LARGHEZZAxALTEZZA] LEZIONE");
+inline const QString kOneLessonAtATime = QStringLiteral("si apre una lezione alla volta: morvelta [LEZIONE]");
+inline const QString kSizeWithoutExport = QStringLiteral("--size vale solo con --export");
+QString badSize(const QString &size, int largest);
+QString unknownFormat(const QString &suffix, const QStringList &formats);
+QString formatNotYet(const QString &suffix, const QStringList &formats);
+QString notWritten(const QString &path);
+
 // Printing the drawing, and what every picture of it says of itself.
 inline const QString kPdfFilter = QStringLiteral("Documento PDF (*.pdf)");
 inline const QString kPrint = QStringLiteral("Stampa…");

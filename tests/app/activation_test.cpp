@@ -299,6 +299,44 @@ TEST_F(Activation, ASwitchWhileAFileOrPrintDialogIsOpenTakesEffectOnceItCloses)
     }
 }
 
+// The same for the dialog that opens a lesson.
+class SwitchingOpenDialog final : public toolkit::SaveDialog {
+public:
+    explicit SwitchingOpenDialog(windows::Form2 &calibration) : m_calibration(calibration) {}
+
+    QString getSaveFileName(const QString &, const QString &, const QString &, QString *) override { return {}; }
+    QString getOpenFileName(const QString &, const QString &, const QString &) override
+    {
+        QWindowSystemInterface::handleWindowActivated(m_calibration.windowHandle());
+        processEvents();
+        ratioWhileOpen = m_calibration.Incr;
+        return {}; // the user cancels
+    }
+
+    double ratioWhileOpen = 0;
+
+private:
+    windows::Form2 &m_calibration;
+};
+
+TEST_F(Activation, ASwitchWhileTheOpenDialogIsOpenTakesEffectOnceItCloses)
+{
+    app::Registry &program = registry();
+    showAndSettle(WindowName::Form2);
+    testing_support::acceptDefaultConstants(program);
+    showAndSettle(WindowName::Form4);
+    program.form2().Incr = 0.99;
+
+    SwitchingOpenDialog dialog(program.form2());
+    toolkit::SaveDialog::replace(&dialog);
+    program.form4().ApriLezione();
+    toolkit::SaveDialog::replace(nullptr);
+    EXPECT_EQ(dialog.ratioWhileOpen, 0.99);
+    processEvents();
+    EXPECT_EQ(program.current(), &program.form2());
+    EXPECT_EQ(program.form2().Incr, 0.51);
+}
+
 // The plot window's set-up draws its axes and a tracing: the count of what
 // it has drawn tells whether it ran.
 TEST_F(Activation, MinimizingAWindowAndRestoringItIsNotLeavingIt)

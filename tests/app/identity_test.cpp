@@ -45,7 +45,10 @@ TEST_F(DesktopIdentityTest, ProgramIdentifiesItselfAsItsDesktopEntryDoes)
     EXPECT_EQ(QCoreApplication::applicationName(), desktopEntryValue(QStringLiteral("StartupWMClass")));
     EXPECT_EQ(QGuiApplication::desktopFileName(), app::desktopId());
     EXPECT_EQ(desktopEntryValue(QStringLiteral("Icon")), app::desktopId());
-    EXPECT_EQ(desktopEntryValue(QStringLiteral("Exec")), QCoreApplication::applicationName());
+    // The launcher starts the program by its name, and hands it the lesson
+    // file that was double-clicked.
+    EXPECT_EQ(desktopEntryValue(QStringLiteral("Exec")), QCoreApplication::applicationName() + QStringLiteral(" %f"));
+    EXPECT_EQ(desktopEntryValue(QStringLiteral("MimeType")), QStringLiteral("application/x-morvelta-lesson;"));
 
     const QIcon icon = QApplication::windowIcon();
     EXPECT_EQ(icon.availableSizes().size(), 7);

@@ -1,4 +1,4 @@
-// Runs the number fuzz target once over every file named on the command line,
+// Runs a fuzz target once over every file named on the command line,
 // or found in a folder named there: the seed corpus, replayed by the tests in
 // every build, with or without a fuzzing compiler. Any fault aborts.
 

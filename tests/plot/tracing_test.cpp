@@ -676,4 +676,45 @@ TEST(Tracing, ARecordDrawsTheSameDotsAgainInSilence)
     }
 }
 
+TEST(Tracing, ARecordWorkedOutAloneIsTheOneTheTracingMakes)
+{
+    struct Case {
+        const char *name;
+        plot::Constants constants;
+        double V1;
+        double V2;
+        std::int16_t before;
+        float CY;
+    };
+    const Case cases[] = {
+        {"Defaults", kDefaults, 0, 0, 0, 137.5F},
+        {"BentAndWrappingColour", kDefaults, 1.5, -2.25, 13, 217.5F},
+        {"MessagesOfPointE", {200.0, 180.0, 470.0, 0.0}, 0, 0, 7, 137.5F},
+        {"StoppedAt82", kDefaults, 400, 0, 2, 137.5F},
+        {"StoppedAtOnce", kDefaults, -1e300, 0, 5, 137.5F},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Tracing t(260.0F, c.CY, c.V1, c.V2);
+        t.Miocolor = c.before;
+        t.run(c.constants);
+        ASSERT_TRUE(t.record);
+        const plot::TracingRecord alone = plot::recordTracing(
+            plot::kP1, 260.0F, c.CY, {*c.constants.VALa, *c.constants.VALb, *c.constants.VALc, *c.constants.VALd},
+            c.before, c.V1, c.V2);
+        EXPECT_EQ(alone.constants, t.record->constants);
+        EXPECT_EQ(alone.CY, t.record->CY);
+        EXPECT_EQ(alone.counterBefore, c.before);
+        EXPECT_EQ(alone.steps, t.record->steps);
+        ASSERT_EQ(alone.increments.size(), 1U);
+        EXPECT_EQ(alone.incrementsAt(0).V1e, c.V1);
+        EXPECT_EQ(alone.incrementsAt(0).V2e, c.V2);
+        ASSERT_EQ(alone.messages.size(), t.record->messages.size());
+        for (std::size_t i = 0; i < alone.messages.size(); ++i) {
+            EXPECT_EQ(alone.messages[i].ALFA, t.record->messages[i].ALFA);
+            EXPECT_EQ(alone.messages[i].message, t.record->messages[i].message);
+        }
+    }
+}
+
 } // namespace

@@ -2,11 +2,15 @@
 // clicks any control of any open window, types anything into any box (long
 // texts, other scripts, control characters, numbers at the limits), presses
 // keys, moves and drags the scroll bar, switches windows (also while a
-// message box is open), resizes and closes them. After every action the
-// program must still be whole:
+// message box is open), resizes and closes them, saves lessons and opens
+// them again, good ones and broken ones, through a stand-in for the file
+// dialog. After every action the program must still be whole:
 // - one instance of each window, the one the registry holds;
 // - the colour counter between tracings within 0 to 13;
-// - the calibration ratio 0.51 or the ratio of the bar's position;
+// - the calibration ratio 0.51, the ratio of the bar's position or that of
+//   the lesson opened last;
+// - a saved lesson holds what the plot window showed; an opened one shows
+//   what it holds; a broken one is reported and changes nothing;
 // - nothing that is not a finite number reached a drawing surface;
 // - the program ended only through "ESCI" or the close of its last window,
 //   and then every window is gone; it is then started again;
@@ -25,10 +29,12 @@
 // which the same seed and count replay.
 
 #include "app/registry.h"
+#include "lesson/lesson.h"
 #include "plot/calibration.h"
 #include "programtest.h"
 #include "toolkit/button.h"
 #include "toolkit/rasterizer.h"
+#include "toolkit/numbers.h"
 #include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
 #include "windows/form1.h"
@@ -49,8 +55,8 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWheelEvent>
@@ -188,6 +194,61 @@ const std::vector<QString> &numbersAtTheLimits()
     return texts;
 }
 
+// Stands in for the plot window's file dialog while a lesson is saved or
+// opened: it answers with the file the soak chose.
+class LessonDialog final : public toolkit::SaveDialog {
+public:
+    QString getSaveFileName(const QString &, const QString &, const QString &, QString *) override
+    {
+        ++asked;
+        return answer;
+    }
+    QString getOpenFileName(const QString &, const QString &, const QString &) override
+    {
+        ++asked;
+        return answer;
+    }
+
+    QString answer;
+    int asked = 0;
+};
+
+// Lessons that cannot be used, each for one of the reasons a file is refused.
+const std::vector<std::pair<const char *, QByteArray>> &brokenLessons()
+{
+    static const std::vector<std::pair<const char *, QByteArray>> lessons = {
+        {"rotta-json.morvelta", R"({"format": "morvelta-lesson", "version": 1, "ratio": )"},
+        {"rotta-formato.morvelta", R"({"format": "svg", "version": 1})"},
+        {"rotta-versione.morvelta", R"({"format": "morvelta-lesson", "version": 2})"},
+        {"rotta-rapporto.morvelta", R"({"format": "morvelta-lesson", "version": 1, "ratio": 1.5, "constants": [1, 2, 3, 4],
+                                        "increments": [0, 0], "counter": 0, "drawing": []})"},
+        {"rotta-contatore.morvelta", R"({"format": "morvelta-lesson", "version": 1, "ratio": 0.6, "constants": [1, 2, 3, 4],
+                                         "increments": [0, 0], "counter": 14, "drawing": []})"},
+        {"rotta-infinito.morvelta", R"({"format": "morvelta-lesson", "version": 1, "ratio": 0.6, "constants": [1, 2, 3, 4],
+                                        "increments": [0, 0], "counter": 0, "drawing": [{"axes": {"ratio": Infinity}}]})"},
+        {"rotta-tipo.morvelta", R"({"format": "morvelta-lesson", "version": 1, "ratio": 0.6, "constants": [1, 2, 3, 4],
+                                    "increments": [0, 0], "counter": 0, "drawing": [{"tracing": {"ratio": 0.6}}]})"},
+    };
+    return lessons;
+}
+
+// Lessons made by hand rather than by the program: a tracing at another
+// ratio than its axes, a hidden one, boxes that held no number, the limits.
+const std::vector<std::pair<const char *, QByteArray>> &handMadeLessons()
+{
+    static const std::vector<std::pair<const char *, QByteArray>> lessons = {
+        {"a-mano-vuota.morvelta", R"({"format": "morvelta-lesson", "version": 1, "ratio": 1.11,
+            "constants": [null, 55, null, -27], "increments": [null, 1.5], "counter": 13, "drawing": []})"},
+        {"a-mano.morvelta", R"({"format": "morvelta-lesson", "version": 1, "ratio": 0.87,
+            "constants": [200, 180, 470, 0], "increments": [400, 0], "counter": 13, "drawing": [
+              {"axes": {"ratio": 0.51}},
+              {"tracing": {"ratio": 0.87, "constants": [86, 55, 112, -27], "increments": [0.5, -2], "counter": 13, "hidden": false}},
+              {"tracing": {"ratio": 0.51, "constants": [200, 180, 470, 0], "increments": [400, 0], "counter": 0, "hidden": true}},
+              {"axes": {"ratio": 1.11}}]})"},
+    };
+    return lessons;
+}
+
 class Soak {
 public:
     // The program under test, and how to start a new one once it has ended.
@@ -214,6 +275,7 @@ public:
             }
         });
         watchdog.start(100);
+        writeLessons();
         start();
         for (m_done = 0; m_done < m_actions; ++m_done) {
             act();
@@ -228,10 +290,11 @@ public:
             return;
         std::printf("soak: seed %llu, %ld actions, %ld program runs, %ld ended through ESCI, "
                     "%ld through the close of the last window, %ld reached the plot, %ld actions with it open, %lld messages, "
-                    "%d file and print dialogs stood in for, %ld actions with the player open, %ld closes of the player\n",
+                    "%d file and print dialogs stood in for, %ld actions with the player open, %ld closes of the player; "
+                    "lessons: %ld saved, %ld opened, %ld refused\n",
                     static_cast<unsigned long long>(m_seed), m_done, m_runs, m_esciEnds, m_closeEnds,
                     m_plotRuns + (program().hasForm4() ? 1 : 0), m_plotActions, m_messages, m_dialogs.opened,
-                    m_playerOpenActions, m_playerCloses);
+                    m_playerOpenActions, m_playerCloses, m_lessonsSaved, m_lessonsOpened, m_lessonsRefused);
     }
 
 private:
@@ -254,6 +317,7 @@ private:
         if (program().hasForm4())
             ++m_plotRuns;
         m_restart();
+        m_lessonRatio = 0;
         actionLog.startRun();
         ++m_runs;
         note("start: show the title window");
@@ -362,7 +426,7 @@ private:
             playTheConstruction();
             return;
         }
-        const int roll = m_dice.below(100);
+        const int roll = m_dice.below(104);
         if (roll < 25)
             clickSomething(windows);
         else if (roll < 37)
@@ -381,8 +445,134 @@ private:
             playTheConstruction();
         else if (roll < 97)
             resizeOrRestore(windows);
-        else if (windows.size() > 1 || m_dice.oneIn(3))
-            closeAWindow(windows);
+        else if (roll < 100) {
+            if (windows.size() > 1 || m_dice.oneIn(3))
+                closeAWindow(windows);
+        } else {
+            keepOrOpenALesson();
+        }
+    }
+
+    void writeLessons()
+    {
+        for (const auto &lessons : {brokenLessons(), handMadeLessons()}) {
+            for (const auto &[name, bytes] : lessons) {
+                QFile file(m_folder.filePath(QLatin1String(name)));
+                if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                    m_lessonFault = "the soak could not write its lessons";
+            }
+        }
+        for (const auto &made : handMadeLessons())
+            m_goodLessons << m_folder.filePath(QLatin1String(made.first));
+    }
+
+    // What a lesson changes, to tell that a refused one changed nothing.
+    struct Values {
+        std::vector<toolkit::GroupId> groups;
+        std::int16_t counter = 0;
+        double ratio = 0;
+        toolkit::NumberOrText constants[4];
+        QString boxes[6];
+        bool operator==(const Values &) const = default;
+    };
+
+    Values valuesNow() const
+    {
+        app::Registry &r = program();
+        Values now;
+        for (const toolkit::DrawingModel::Entry &entry : r.form4().drawing().model().entries())
+            now.groups.push_back(entry.group->id());
+        windows::Form3 &constants = r.form3();
+        now.counter = constants.Miocolor;
+        now.ratio = r.form2().Incr;
+        const toolkit::NumberOrText *values[] = {&constants.VALa, &constants.VALb, &constants.VALc, &constants.VALd};
+        const QLineEdit *boxes[] = {constants.Text1, constants.Text2, constants.Text3, constants.Text4,
+                                    r.form4().Text1, r.form4().Text2};
+        for (std::size_t i = 0; i < 4; ++i)
+            now.constants[i] = *values[i];
+        for (std::size_t i = 0; i < 6; ++i)
+            now.boxes[i] = boxes[i]->text();
+        return now;
+    }
+
+    // While a lesson is kept or opened, the file dialog answers with the
+    // soak's file; the other dialogs' stand-in is back right after.
+    template <typename Press> void withTheLessonDialog(Press press)
+    {
+        toolkit::SaveDialog::replace(&m_lessonDialog);
+        press();
+        toolkit::SaveDialog::replace(&m_dialogs);
+    }
+
+    // Ctrl+Shift+S or Ctrl+O in the plot window, the dialog answered with a
+    // lesson to keep, one saved before or made by hand, or a broken one.
+    void keepOrOpenALesson()
+    {
+        app::Registry &r = program();
+        if (!r.hasForm4() || !r.form4().isVisible())
+            return;
+        windows::Form4 &plotWindow = r.form4();
+        maybeBringToFront(&plotWindow);
+        QWidget *target = plotWindow.focusWidget() != nullptr ? plotWindow.focusWidget() : &plotWindow;
+        const int choice = m_dice.below(10);
+        const int asked = m_lessonDialog.asked;
+        // Bringing the window to the front may have run its set-up, and its words.
+        const qsizetype said = messages().texts.size();
+        if (choice < 4) {
+            const bool nowhere = m_dice.oneIn(8);
+            m_lessonDialog.answer = m_folder.filePath(nowhere ? QStringLiteral("manca/lezione.morvelta")
+                                                        : QStringLiteral("lezione-%1.morvelta").arg(m_dice.below(6)));
+            note("Ctrl+Shift+S to " + describe(target) + ", the dialog answers " + utf8(m_lessonDialog.answer));
+            const lesson::Lesson shown = plotWindow.Lezione();
+            withTheLessonDialog([target] { QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); });
+            if (m_lessonDialog.asked == asked)
+                return; // the window was not the active one: no shortcut
+            if (nowhere) {
+                if (messages().texts.size() != said + 1 || QFile::exists(m_lessonDialog.answer))
+                    m_lessonFault = "a lesson that could not be written was not reported, or left a file";
+                return;
+            }
+            const lesson::ReadResult saved = lesson::readFile(m_lessonDialog.answer);
+            if (!std::holds_alternative<lesson::Lesson>(saved) || !(std::get<lesson::Lesson>(saved) == shown))
+                m_lessonFault = "a saved lesson does not hold what the plot window showed";
+            if (!m_goodLessons.contains(m_lessonDialog.answer))
+                m_goodLessons << m_lessonDialog.answer;
+            ++m_lessonsSaved;
+            return;
+        }
+        const bool broken = choice >= 8;
+        const auto &brokenOnes = brokenLessons();
+        m_lessonDialog.answer = broken ? (m_dice.oneIn(8) ? m_folder.filePath(QStringLiteral("manca.morvelta"))
+                                                    : m_folder.filePath(QLatin1String(
+                                                          brokenOnes[static_cast<std::size_t>(m_dice.below(static_cast<int>(brokenOnes.size())))].first)))
+                                 : m_goodLessons.at(m_dice.below(static_cast<int>(m_goodLessons.size())));
+        note("Ctrl+O to " + describe(target) + ", the dialog answers " + utf8(m_lessonDialog.answer));
+        const Values before = valuesNow();
+        withTheLessonDialog([target] { QTest::keyClick(target, Qt::Key_O, Qt::ControlModifier); });
+        if (m_lessonDialog.asked == asked)
+            return;
+        if (broken) {
+            if (messages().texts.size() != said + 1 || !(valuesNow() == before))
+                m_lessonFault = "a broken lesson was not reported once, or changed something";
+            ++m_lessonsRefused;
+            return;
+        }
+        const lesson::ReadResult read = lesson::readFile(m_lessonDialog.answer);
+        const auto *opened = std::get_if<lesson::Lesson>(&read);
+        if (opened == nullptr || messages().texts.size() != said) {
+            m_lessonFault = "a good lesson was refused, or opened with a word";
+            return;
+        }
+        // The window shows what the lesson holds: its drawing entry for
+        // entry, its constants, counter and ratio; its increments as the
+        // boxes write them.
+        const lesson::Lesson shown = plotWindow.Lezione();
+        if (shown.drawing != opened->drawing || shown.constants != opened->constants || shown.counter != opened->counter
+            || shown.ratio != opened->ratio || plotWindow.Text1->text() != toolkit::doubleToText(opened->increments[0])
+            || plotWindow.Text2->text() != toolkit::doubleToText(opened->increments[1]))
+            m_lessonFault = "an opened lesson does not show what it holds";
+        m_lessonRatio = opened->ratio;
+        ++m_lessonsOpened;
     }
 
     // The construction player of the plot window: opened with F5 or at a dot,
@@ -1027,6 +1217,8 @@ private:
     bool check()
     {
         app::Registry &r = program();
+        if (!m_lessonFault.empty())
+            return failed(m_lessonFault + " (" + utf8(messages().texts.join(QStringLiteral(" | "))) + ')');
         m_messages += messages().texts.size();
         if (r.hasForm4() && r.form4().isVisible())
             ++m_plotActions;
@@ -1043,7 +1235,7 @@ private:
             windows::Form2 &calibration = r.form2();
             const double incr = calibration.Incr;
             if (incr != 0 && incr != plot::kActivationRatio
-                && incr != plot::ratioForPosition(calibration.HScroll1->value()))
+                && incr != plot::ratioForPosition(calibration.HScroll1->value()) && incr != m_lessonRatio)
                 return failed("the calibration ratio is " + std::to_string(incr) + " with the bar at "
                               + std::to_string(calibration.HScroll1->value()));
             if (!finiteDrawing(calibration))
@@ -1103,6 +1295,14 @@ private:
     qint64 m_playerClock = 0;
     long m_playerOpenActions = 0;
     long m_playerCloses = 0;
+    LessonDialog m_lessonDialog;
+    QTemporaryDir m_folder;
+    QStringList m_goodLessons;
+    std::string m_lessonFault;
+    double m_lessonRatio = 0; // the ratio of the lesson opened last in this run
+    long m_lessonsSaved = 0;
+    long m_lessonsOpened = 0;
+    long m_lessonsRefused = 0;
 };
 
 class SoakTest : public testing_support::ProgramTest {

@@ -38,7 +38,7 @@ windows::Form3 &TestWindows::form3() { return made(m_form3, m_tracker, *this); }
 
 windows::Form4 &TestWindows::form4()
 {
-    const windows::Form2 &calibration = form2();
+    windows::Form2 &calibration = form2();
     return made(m_form4, m_tracker, *this, calibration, form3());
 }
 

@@ -220,6 +220,36 @@ TEST_F(DrawingTest, TheImageIsWhatDrawingTheVisibleGroupsInOrderGives)
     EXPECT_EQ(drawing.image(), whole);
 }
 
+TEST_F(DrawingTest, EverythingReplacedAtOnceComesWithItsGroupsAndIdsFromAnotherDrawing)
+{
+    toolkit::Drawing other;
+    other.setColours(kBackground.rgba(), kInk.rgba());
+    drawThreeTracings(other);
+    drawThreeTracings(drawing);
+    drawing.setHidden(1, true);
+    const QImage shown = drawing.image().copy();
+    std::vector<toolkit::GroupId> ids;
+    for (const toolkit::DrawingModel::Entry &entry : drawing.model().entries())
+        ids.push_back(entry.group->id());
+    // Group ids are the program's, not one drawing's.
+    for (const toolkit::DrawingModel::Entry &entry : other.model().entries())
+        EXPECT_EQ(drawing.model().indexOf(entry.group->id()), drawing.model().groupCount());
+
+    other.takeChanges();
+    std::vector<toolkit::DrawingModel::Entry> moved = drawing.replaceAll({});
+    EXPECT_EQ(drawing.itemCount(), 0U);
+    EXPECT_EQ(drawing.image(), drawnAgain());
+    const std::vector<toolkit::DrawingModel::Entry> before = other.replaceAll(std::move(moved));
+    EXPECT_EQ(before.size(), 4U);
+    EXPECT_EQ(other.image(), shown);
+    EXPECT_EQ(other.itemCount(), 2U + 3 * 3 * 91);
+    EXPECT_EQ(other.model().dotCount(), 3U * 3 * 91);
+    EXPECT_TRUE(other.model().entries()[1].hidden);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(other.model().indexOf(ids[i]), i);
+    EXPECT_EQ(other.takeChanges(), QRegion(QRect(QPoint(0, 0), other.logicalSize())));
+}
+
 TEST_F(DrawingTest, ItSaysOnceThatSomethingChangedAndWhere)
 {
     int told = 0;

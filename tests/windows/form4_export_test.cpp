@@ -135,9 +135,11 @@ TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopySavePrintAndPreview)
     QApplication::sendEvent(&form.surface(), &event);
     processEvents();
     // Away from the dots, the player's entry for the last tracing comes first.
-    EXPECT_EQ(offered, QStringList({QStringLiteral("Mostra la costruzione	F5"), QStringLiteral("Copia immagine	Ctrl+C"),
-                                    QStringLiteral("Salva immagine…	Ctrl+S"), QStringLiteral("Stampa…	Ctrl+P"),
-                                    QStringLiteral("Anteprima di stampa…	Ctrl+Shift+P")}));
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Mostra la costruzione\tF5"), QStringLiteral("Copia immagine\tCtrl+C"),
+                                    QStringLiteral("Salva immagine…\tCtrl+S"), QStringLiteral("Stampa…\tCtrl+P"),
+                                    QStringLiteral("Anteprima di stampa…\tCtrl+Shift+P"),
+                                    QStringLiteral("Salva lezione…\tCtrl+Shift+S"),
+                                    QStringLiteral("Apri lezione…\tCtrl+O")}));
     EXPECT_EQ(dialog.asked, 1);
     EXPECT_EQ(dialog.askedCaption, QStringLiteral("Salva immagine"));
 }

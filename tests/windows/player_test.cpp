@@ -49,6 +49,11 @@ public:
         ++asked;
         return {};
     }
+    QString getOpenFileName(const QString &, const QString &, const QString &) override
+    {
+        ++asked;
+        return {};
+    }
     bool choosePrinter(QPrinter &, const QString &) override
     {
         ++asked;
@@ -371,6 +376,9 @@ TEST_F(PlayerTest, EveryWayOfClosingItLeavesTheDrawingAsItWasPixelForPixel)
         {.tag = "Print", .close = [this] { press(Qt::Key_P, Qt::ControlModifier); }, .drawingStays = true},
         {.tag = "Preview", .close = [this] { press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier); },
          .drawingStays = true},
+        {.tag = "SaveLesson", .close = [this] { press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); },
+         .drawingStays = true},
+        {.tag = "OpenLesson", .close = [this] { press(Qt::Key_O, Qt::ControlModifier); }, .drawingStays = true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.tag);
@@ -399,7 +407,7 @@ TEST_F(PlayerTest, EveryWayOfClosingItLeavesTheDrawingAsItWasPixelForPixel)
             EXPECT_EQ(program().form2().Incr, ratio); // no set-up ran
         }
     }
-    EXPECT_EQ(dialog.asked, 3); // saving, printing, the preview
+    EXPECT_EQ(dialog.asked, 5); // saving, printing, the preview, saving and opening a lesson
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
 }
 

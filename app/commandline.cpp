@@ -1,0 +1,119 @@
+#include "app/commandline.h"
+
+#include "app/export.h"
+#include "windows/texts.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace app {
+
+namespace {
+
+Invocation wrongUsage(const QString &complaint)
+{
+    Invocation wrong;
+    wrong.action = Invocation::Action::WrongUsage;
+    wrong.complaint = complaint;
+    return wrong;
+}
+
+// A file manager may hand over a file as a URL.
+QString localPath(const QString &argument)
+{
+    if (argument.startsWith(QLatin1String("file:"))) {
+        QString local = QUrl(argument).toLocalFile();
+        if (!local.isEmpty())
+            return local;
+    }
+    return argument;
+}
+
+bool readSize(const QString &text, QSize &size)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,5})[xX]([0-9]{1,5})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return false;
+    const int width = match.captured(1).toInt();
+    const int height = match.captured(2).toInt();
+    if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide)
+        return false;
+    size = QSize(width, height);
+    return true;
+}
+
+} // namespace
+
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+Invocation parseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    // Qt's own options are words after a single dash.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption exportTo(QStringLiteral("export"), QString(), QStringLiteral("USCITA"));
+    const QCommandLineOption size(QStringLiteral("size"), QString(), QStringLiteral("LARGHEZZAxALTEZZA"));
+    parser.addOptions({help, version, exportTo, size});
+    for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                             "qwindowicon", "qwindowtitle", "display", "geometry", "style", "stylesheet",
+                             "session", "qmljsdebugger"})
+        parser.addOption(QCommandLineOption(QLatin1String(name), QString(), QStringLiteral("valore")));
+    for (const char *name : {"reverse", "nograb", "dograb", "sync", "widgetcount"})
+        parser.addOption(QCommandLineOption(QLatin1String(name)));
+
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString &name = unknown.constFirst();
+            return wrongUsage(windows::text::unknownOption((name.size() == 1 ? QStringLiteral("-")
+                                                                              : QStringLiteral("--"))
+                                                           + name));
+        }
+        // The only other failure: an option that takes a value came last.
+        return wrongUsage(windows::text::missingValue(arguments.constLast()));
+    }
+    if (parser.isSet(help)) {
+        Invocation asked;
+        asked.action = Invocation::Action::Help;
+        return asked;
+    }
+    if (parser.isSet(version)) {
+        Invocation asked;
+        asked.action = Invocation::Action::Version;
+        return asked;
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    Invocation invocation;
+    if (!parser.isSet(exportTo)) {
+        if (parser.isSet(size))
+            return wrongUsage(windows::text::kSizeWithoutExport);
+        if (positional.size() > 1)
+            return wrongUsage(windows::text::kOneLessonAtATime);
+        invocation.lesson = positional.isEmpty() ? QString() : localPath(positional.constFirst());
+        return invocation;
+    }
+
+    if (positional.size() != 1)
+        return wrongUsage(windows::text::kExportNeedsOne);
+    invocation.action = Invocation::Action::Export;
+    invocation.output = parser.value(exportTo);
+    invocation.lesson = localPath(positional.constFirst());
+    if (const std::optional<QString> refused = formatRefused(invocation.output))
+        return wrongUsage(*refused);
+    if (parser.isSet(size) && !readSize(parser.value(size), invocation.size))
+        return wrongUsage(windows::text::badSize(parser.value(size), kLargestSide));
+    return invocation;
+}
+
+} // namespace app

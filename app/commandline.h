@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace app {
+
+// What the program is asked to do on its command line. It is worked out
+// before any application object exists: a run that opens no window (the
+// help, the version, an export) must not need a display.
+struct Invocation {
+    enum class Action { Start, Export, Help, Version, WrongUsage };
+    Action action = Action::Start;
+    QString lesson;  // the lesson to start with, or to export; empty for none
+    QString output;  // where an export writes
+    QSize size{1920, 1080};
+    QString complaint; // what is wrong with the command line, in one line
+};
+
+// The largest width and height of an export, in pixels.
+inline constexpr int kLargestSide = 8192;
+
+// The program's arguments, decoded as Qt decodes them.
+QStringList argumentsOf(int argc, char *argv[]);
+
+// The arguments include the program's name first. Qt's own options
+// (-platform, -style, -session…) are accepted and left to the application
+// object of a run that shows windows.
+Invocation parseCommandLine(const QStringList &arguments);
+
+} // namespace app

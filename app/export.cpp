@@ -1,0 +1,116 @@
+#include "app/export.h"
+
+#include "lesson/lesson.h"
+#include "toolkit/drawing.h"
+#include "toolkit/drawingexport.h"
+#include "windows/lessondrawing.h"
+#include "windows/picturetext.h"
+#include "windows/texts.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPalette>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+// What the plot window saves, with what its pictures say of themselves. An
+// export has no screen: its pixels are square.
+template <toolkit::ImageFormat format> bool write(toolkit::Drawing &drawing, const QString &path)
+{
+    return toolkit::saveDrawing(drawing, path, format, windows::pictureText(drawing.model()));
+}
+
+// An export writes what it was asked for and nothing else: Qt's own remarks
+// (a missing runtime folder, a platform's limits) are not the program's.
+void onlyFatal(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg)
+        qt_message_output(type, context, text);
+}
+
+} // namespace
+
+const std::vector<OutputFormat> &outputFormats()
+{
+    static const std::vector<OutputFormat> formats = {
+        {QStringLiteral(".png"), write<toolkit::ImageFormat::Png>},
+        {QStringLiteral(".svg"), write<toolkit::ImageFormat::Svg>},
+        {QStringLiteral(".pdf"), write<toolkit::ImageFormat::Pdf>},
+        {QStringLiteral(".csv"), nullptr}, // once the tracings' data table exists
+    };
+    return formats;
+}
+
+QStringList writableSuffixes()
+{
+    QStringList suffixes;
+    for (const OutputFormat &format : outputFormats()) {
+        if (format.write != nullptr)
+            suffixes << format.suffix;
+    }
+    return suffixes;
+}
+
+namespace {
+
+const OutputFormat *formatOf(const QString &output)
+{
+    const QString suffix = QLatin1Char('.') + QFileInfo(output).suffix().toLower();
+    const std::vector<OutputFormat> &formats = outputFormats();
+    const auto found = std::find_if(formats.begin(), formats.end(),
+                                    [&suffix](const OutputFormat &format) { return format.suffix == suffix; });
+    return found != formats.end() ? &*found : nullptr;
+}
+
+} // namespace
+
+std::optional<QString> formatRefused(const QString &output)
+{
+    const OutputFormat *format = formatOf(output);
+    if (format == nullptr)
+        return windows::text::unknownFormat(QFileInfo(output).fileName(), writableSuffixes());
+    if (format->write == nullptr)
+        return windows::text::formatNotYet(format->suffix, writableSuffixes());
+    return std::nullopt;
+}
+
+Outcome exportLesson(const QString &lessonPath, const QString &output, QSize size)
+{
+    if (const std::optional<QString> refused = formatRefused(output))
+        return {kWrongUsage, *refused};
+    const lesson::ReadResult read = lesson::readFile(lessonPath);
+    if (const auto *error = std::get_if<lesson::Error>(&read))
+        return {kFailed, windows::text::lessonRefused(lessonPath, *error)};
+
+    // The plot window's surface takes its colours from the palette, so does this drawing.
+    toolkit::Drawing drawing;
+    drawing.setTarget(size, 1.0);
+    const QPalette palette = QApplication::palette();
+    drawing.setColours(palette.color(QPalette::Window).rgba(), palette.color(QPalette::WindowText).rgba());
+    windows::showLesson(drawing, std::get<lesson::Lesson>(read));
+    if (!formatOf(output)->write(drawing, output))
+        return {kFailed, windows::text::notWritten(output)};
+    return {};
+}
+
+int runExport(char *program, const QString &lessonPath, const QString &output, QSize size)
+{
+    // No window and no display: the offscreen platform, and none of Qt's own
+    // options, which could name another.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(onlyFatal);
+    int argc = 1;
+    char *argv[] = {program, nullptr};
+    const QApplication application(argc, argv);
+    const Outcome outcome = exportLesson(lessonPath, output, size);
+    if (outcome.status != kSucceeded)
+        std::fprintf(stderr, "morvelta: %s\n", outcome.complaint.toLocal8Bit().constData());
+    return outcome.status;
+}
+
+} // namespace app

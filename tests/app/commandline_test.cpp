@@ -1,0 +1,347 @@
+// The command line: what each form of it asks for, and the real program run
+// with no display at all (no DISPLAY, no platform named, no runtime folder),
+// as over ssh: the help, the version, an export for each format against what
+// the plot window saves, and the exit statuses, with one line on standard
+// error and no file, not even a part of one, when it fails.
+
+#include "app/commandline.h"
+#include "app/registry.h"
+#include "app/start.h"
+#include "lesson/lesson.h"
+#include "programtest.h"
+#include "toolkit/savedialog.h"
+#include "windows/form4.h"
+#include "windows/texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <ostream>
+
+namespace {
+
+using testing_support::processEvents;
+using Action = app::Invocation::Action;
+
+struct ParseRow {
+    const char *what;
+    QStringList arguments; // after the program's name
+    Action action = Action::Start;
+    QString lesson{};
+    QString output{};
+    QSize size{1920, 1080};
+};
+
+void PrintTo(const ParseRow &row, std::ostream *out)
+{
+    *out << row.what;
+}
+
+class CommandLineParse : public testing::TestWithParam<ParseRow> {};
+
+TEST_P(CommandLineParse, AsksForWhatItSays)
+{
+    const ParseRow &row = GetParam();
+    const app::Invocation invocation = app::parseCommandLine(QStringList(QStringLiteral("morvelta")) + row.arguments);
+    EXPECT_EQ(invocation.action, row.action) << invocation.complaint.toStdString();
+    EXPECT_EQ(invocation.lesson, row.lesson);
+    EXPECT_EQ(invocation.output, row.output);
+    if (row.action == Action::Export) {
+        EXPECT_EQ(invocation.size, row.size);
+    }
+    EXPECT_EQ(invocation.complaint.isEmpty(), row.action != Action::WrongUsage) << invocation.complaint.toStdString();
+}
+
+const QString kLesson = QStringLiteral("lezione.morvelta");
+
+QStringList words(const char *line)
+{
+    return QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachForm, CommandLineParse,
+    testing::Values(
+        ParseRow{.what = "nothing: the title window", .arguments = {}, .action = Action::Start},
+        ParseRow{.what = "a lesson", .arguments = {kLesson}, .action = Action::Start, .lesson = kLesson},
+        ParseRow{.what = "a lesson as the file manager's URL",
+                 .arguments = words("file:///home/prof/lezione%20uno.morvelta"),
+                 .action = Action::Start,
+                 .lesson = QStringLiteral("/home/prof/lezione uno.morvelta")},
+        ParseRow{.what = "a lesson whose name starts with a dash",
+                 .arguments = words("-- -a.morvelta"),
+                 .action = Action::Start,
+                 .lesson = QStringLiteral("-a.morvelta")},
+        ParseRow{.what = "Qt's own options, left to Qt",
+                 .arguments = words("-style fusion -reverse lezione.morvelta"),
+                 .action = Action::Start,
+                 .lesson = kLesson},
+        ParseRow{.what = "an export at the usual size",
+                 .arguments = words("--export a.png lezione.morvelta"),
+                 .action = Action::Export,
+                 .lesson = kLesson,
+                 .output = QStringLiteral("a.png")},
+        ParseRow{.what = "an export at a size",
+                 .arguments = words("--size=800x600 --export b.SVG lezione.morvelta"),
+                 .action = Action::Export,
+                 .lesson = kLesson,
+                 .output = QStringLiteral("b.SVG"),
+                 .size = QSize(800, 600)},
+        ParseRow{.what = "the largest size",
+                 .arguments = words("--export a.png --size 8192X8192 lezione.morvelta"),
+                 .action = Action::Export,
+                 .lesson = kLesson,
+                 .output = QStringLiteral("a.png"),
+                 .size = QSize(8192, 8192)},
+        ParseRow{.what = "help", .arguments = words("--help"), .action = Action::Help},
+        ParseRow{.what = "help, short, before a lesson", .arguments = words("-h lezione.morvelta"), .action = Action::Help},
+        ParseRow{.what = "version", .arguments = words("-v"), .action = Action::Version},
+        ParseRow{.what = "an unknown option", .arguments = words("--bogus"), .action = Action::WrongUsage},
+        ParseRow{.what = "help with an unknown option", .arguments = words("-h --bogus"), .action = Action::WrongUsage},
+        ParseRow{.what = "two lessons", .arguments = words("a.morvelta b.morvelta"), .action = Action::WrongUsage},
+        ParseRow{.what = "a size without an export", .arguments = words("--size 10x10 lezione.morvelta"),
+                 .action = Action::WrongUsage},
+        ParseRow{.what = "an export without a lesson", .arguments = words("--export a.png"), .action = Action::WrongUsage},
+        ParseRow{.what = "an export with no output", .arguments = words("lezione.morvelta --export"),
+                 .action = Action::WrongUsage},
+        ParseRow{.what = "an export to an unknown format", .arguments = words("--export a.jpg lezione.morvelta"),
+                 .action = Action::WrongUsage},
+        ParseRow{.what = "an export to PDF",
+                 .arguments = words("--export a.pdf lezione.morvelta"),
+                 .action = Action::Export,
+                 .lesson = kLesson,
+                 .output = QStringLiteral("a.pdf")},
+        ParseRow{.what = "an export to CSV, not built yet", .arguments = words("--export a.csv lezione.morvelta"),
+                 .action = Action::WrongUsage},
+        ParseRow{.what = "a size of zero", .arguments = words("--export a.png --size 0x10 lezione.morvelta"),
+                 .action = Action::WrongUsage},
+        ParseRow{.what = "a size beyond the largest", .arguments = words("--export a.png --size 8193x10 lezione.morvelta"),
+                 .action = Action::WrongUsage},
+        ParseRow{.what = "a size that is no size", .arguments = words("--export a.png --size grande lezione.morvelta"),
+                 .action = Action::WrongUsage}));
+
+// The program as a terminal runs it with no graphical session at all.
+struct Ran {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Ran runProgram(const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"})
+        environment.remove(QLatin1String(name));
+    // The regional settings of the tests' own windows: the lines under a
+    // picture write their numbers that way.
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("it_IT.UTF-8"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(MORVELTA_PROGRAM), arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "the program did not end by itself: " << process.readAllStandardError().toStdString();
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+TEST(CommandLine, HelpAndVersionNeedNoDisplay)
+{
+    const Ran help = runProgram({QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    EXPECT_EQ(QString::fromLocal8Bit(help.out),
+              windows::text::commandLineHelp({QStringLiteral(".png"), QStringLiteral(".svg"), QStringLiteral(".pdf")}));
+    EXPECT_TRUE(help.out.contains("--export USCITA")) << help.out.toStdString();
+
+    const Ran version = runProgram({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "morvelta 1.0.0\n");
+    EXPECT_TRUE(version.err.isEmpty());
+}
+
+class SavingDialog final : public toolkit::SaveDialog {
+public:
+    QString getSaveFileName(const QString &, const QString &, const QString &filters, QString *selected) override
+    {
+        if (selected != nullptr)
+            *selected = filters.split(QStringLiteral(";;")).constFirst();
+        return path;
+    }
+    QString path;
+};
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ExportTest : public testing_support::ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        toolkit::SaveDialog::replace(&dialog);
+        lesson::Lesson given;
+        given.ratio = 0.75;
+        given.constants = {86.0, 55.0, 112.0, -27.0};
+        given.increments = {0.0, 0.0};
+        given.counter = 3;
+        given.drawing = {lesson::Axes{0.55}, lesson::Tracing{0.55, {86, 55, 112, -27}, {0, 0}, 0, false},
+                         lesson::Tracing{0.55, {86, 55, 112, -27}, {1, 2}, 1, true}, lesson::Axes{0.75},
+                         lesson::Tracing{0.75, {200, 180, 470, 0}, {0.5, 0}, 13, false}};
+        ASSERT_TRUE(lesson::writeFile(lessonPath(), given));
+    }
+
+    void TearDown() override
+    {
+        toolkit::SaveDialog::replace(nullptr);
+        ProgramTest::TearDown();
+    }
+
+    QString lessonPath() const { return folder.filePath(QStringLiteral("lezione.morvelta")); }
+    QString file(const char *name) const { return folder.filePath(QLatin1String(name)); }
+
+    // What the plot window, showing the lesson at a size, saves under a name.
+    QByteArray savedByThePlotWindow(QSize size, const char *name)
+    {
+        app::start(registry(), lessonPath());
+        processEvents();
+        windows::Form4 &plot = registry().form4();
+        if (size != QSize(1920, 1080)) {
+            plot.showNormal();
+            plot.resize(size);
+            processEvents();
+        }
+        dialog.path = file(name);
+        plot.SalvaImmagine();
+        return contents(file(name));
+    }
+
+    QTemporaryDir folder;
+    SavingDialog dialog;
+};
+
+TEST_F(ExportTest, EachFormatIsTheFileThePlotWindowSaves)
+{
+    const QByteArray png = savedByThePlotWindow(QSize(1920, 1080), "finestra.png");
+    dialog.path = file("finestra.svg");
+    registry().form4().SalvaImmagine();
+    const QByteArray svg = contents(dialog.path);
+    ASSERT_FALSE(png.isEmpty());
+    ASSERT_TRUE(svg.startsWith("<?xml"));
+
+    const Ran asPng = runProgram({QStringLiteral("--export"), file("riga.png"), lessonPath()});
+    EXPECT_EQ(asPng.status, 0) << asPng.err.toStdString();
+    EXPECT_TRUE(asPng.out.isEmpty());
+    EXPECT_TRUE(asPng.err.isEmpty()) << asPng.err.toStdString();
+    EXPECT_EQ(contents(file("riga.png")), png);
+
+    const Ran asSvg = runProgram({QStringLiteral("--size"), QStringLiteral("1920x1080"), QStringLiteral("--export"),
+                                  file("riga.svg"), lessonPath()});
+    EXPECT_EQ(asSvg.status, 0) << asSvg.err.toStdString();
+    EXPECT_TRUE(asSvg.err.isEmpty()) << asSvg.err.toStdString();
+    EXPECT_EQ(contents(file("riga.svg")), svg);
+
+    // A PDF carries the moment it was made: the same page, the same words
+    // and the same description of itself are what must agree.
+    dialog.path = file("finestra.pdf");
+    registry().form4().SalvaImmagine();
+    const Ran asPdf = runProgram({QStringLiteral("--export"), file("riga.pdf"), lessonPath()});
+    EXPECT_EQ(asPdf.status, 0) << asPdf.err.toStdString();
+    EXPECT_TRUE(asPdf.err.isEmpty()) << asPdf.err.toStdString();
+    const QImage page = testing_support::pdfPage(file("finestra.pdf"), 1, 100);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(testing_support::pdfPage(file("riga.pdf"), 1, 100), page);
+    EXPECT_EQ(testing_support::pdfText(file("riga.pdf")), testing_support::pdfText(file("finestra.pdf")));
+    QMap<QString, QString> saved = testing_support::pdfInfo(file("finestra.pdf"));
+    QMap<QString, QString> exported = testing_support::pdfInfo(file("riga.pdf"));
+    for (const char *key : {"CreationDate", "ModDate"}) {
+        saved.remove(QLatin1String(key));
+        exported.remove(QLatin1String(key));
+    }
+    EXPECT_EQ(exported, saved);
+    EXPECT_TRUE(saved.contains(QStringLiteral("Title")));
+}
+
+TEST_F(ExportTest, TheSizeIsTheDrawingsInPixels)
+{
+    const QByteArray png = savedByThePlotWindow(QSize(801, 533), "finestra.png");
+    ASSERT_EQ(QImage::fromData(png).size(), QSize(801, 533));
+    const Ran run = runProgram({QStringLiteral("--export"), file("riga.png"), QStringLiteral("--size"),
+                                QStringLiteral("801x533"), lessonPath()});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(contents(file("riga.png")), png);
+}
+
+struct FailingRow {
+    const char *what;
+    QStringList arguments; // %L stands for the lesson, %F for the folder
+    int status;
+    const char *says; // the start of the one line on standard error, after "morvelta: "
+};
+
+void PrintTo(const FailingRow &row, std::ostream *out)
+{
+    *out << row.what;
+}
+
+class FailingExport : public ExportTest, public testing::WithParamInterface<FailingRow> {};
+
+TEST_P(FailingExport, SaysSoInOneLineAndLeavesNoFile)
+{
+    const FailingRow &row = GetParam();
+    // An output that was there before stays as it was.
+    QFile earlier(file("prima.png"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("prima");
+    earlier.close();
+    QFile broken(file("rotta.morvelta"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(R"({"format": "morvelta-lesson", "version": 1, "ratio": 2})");
+    broken.close();
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("cartella.png")));
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    QStringList arguments;
+    for (QString argument : row.arguments)
+        arguments << argument.replace(QStringLiteral("%L"), lessonPath()).replace(QStringLiteral("%F"), folder.path());
+    const Ran run = runProgram(arguments);
+    EXPECT_EQ(run.status, row.status);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.startsWith(QByteArray("morvelta: ") + row.says)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith('\n'));
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    EXPECT_EQ(contents(file("prima.png")), "prima");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWay, FailingExport,
+    testing::Values(
+        FailingRow{.what = "a lesson that is not there", .arguments = words("--export %F/prima.png %F/manca.morvelta"),
+                   .status = 1, .says = "La lezione"},
+        FailingRow{.what = "a lesson that cannot be used", .arguments = words("--export %F/prima.png %F/rotta.morvelta"),
+                   .status = 1, .says = "La lezione"},
+        FailingRow{.what = "an output in a folder that is not there", .arguments = words("--export %F/manca/nuova.png %L"),
+                   .status = 1, .says = "impossibile scrivere"},
+        FailingRow{.what = "an output that is a folder", .arguments = words("--export %F/cartella.png %L"), .status = 1,
+                   .says = "impossibile scrivere"},
+        FailingRow{.what = "an unknown format", .arguments = words("--export %F/nuova.jpg %L"), .status = 2,
+                   .says = "formato d'uscita sconosciuto"},
+        FailingRow{.what = "CSV, not built yet", .arguments = words("--export %F/nuova.csv %L"), .status = 2,
+                   .says = "il formato .csv non è ancora disponibile"},
+        FailingRow{.what = "a size that is no size", .arguments = words("--export %F/prima.png --size 1920 %L"),
+                   .status = 2, .says = "dimensione non valida"},
+        FailingRow{.what = "an unknown option", .arguments = words("--colori %L"), .status = 2,
+                   .says = "opzione sconosciuta: --colori"},
+        FailingRow{.what = "no lesson to export", .arguments = words("--export %F/prima.png"), .status = 2,
+                   .says = "--export scrive"}));
+
+} // namespace

@@ -1,0 +1,429 @@
+// Lessons in the plot window: saved through the file dialog from the menu
+// and the keys, opened again in place of whatever the window shows, drawn
+// pixel for pixel as they were saved and without a word; a file that cannot
+// be used is reported and changes nothing.
+
+#include "lesson/lesson.h"
+#include "toolkit/button.h"
+#include "toolkit/drawing.h"
+#include "toolkit/savedialog.h"
+#include "toolkit/surface.h"
+#include "windowtest.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
+#include "windows/form4.h"
+#include "windows/records.h"
+#include "windows/texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+using testing_support::click;
+using testing_support::messages;
+using testing_support::processEvents;
+using testing_support::retype;
+using windows::WindowName;
+
+// Answers the file dialog as the user would, and notes what it was asked.
+class LessonDialog final : public toolkit::SaveDialog {
+public:
+    QString getSaveFileName(const QString &caption, const QString &directory, const QString &filters,
+                            QString *selectedFilter) override
+    {
+        asked << QStringLiteral("save");
+        askedCaption = caption;
+        suggested = directory;
+        offered = filters;
+        if (selectedFilter != nullptr)
+            *selectedFilter = filters;
+        return savePath;
+    }
+
+    QString getOpenFileName(const QString &caption, const QString &directory, const QString &filters) override
+    {
+        asked << QStringLiteral("open");
+        askedCaption = caption;
+        suggested = directory;
+        offered = filters;
+        return openPath;
+    }
+
+    QString savePath;
+    QString openPath;
+    QStringList asked;
+    QString askedCaption;
+    QString suggested;
+    QString offered;
+};
+
+// What the program holds that a lesson sets, and the drawing's pixels.
+struct Held {
+    QImage image;
+    std::vector<const toolkit::Group *> groups;
+    std::vector<bool> hidden;
+    float userWidth = 0;
+    float userHeight = 0;
+    float CX = 0;
+    float CY = 0;
+    QString increments[2];
+    std::int16_t counter = 0;
+    double ratio = 0;
+    QString ratioShown;
+    toolkit::NumberOrText constants[4];
+    QString constantBoxes[4];
+
+    bool sameButGroups(const Held &other) const
+    {
+        Held a = *this;
+        Held b = other;
+        a.groups.clear();
+        b.groups.clear();
+        return a == b;
+    }
+    bool operator==(const Held &) const = default;
+};
+
+class Form4LessonTest : public testing_support::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        toolkit::SaveDialog::replace(&dialog);
+        testing_support::acceptDefaultConstants(program());
+    }
+
+    void TearDown() override
+    {
+        toolkit::SaveDialog::replace(nullptr);
+        WindowTest::TearDown();
+    }
+
+    windows::Form4 &open()
+    {
+        showAndSettle(WindowName::Form4);
+        return program().form4();
+    }
+
+    Held held()
+    {
+        windows::Form4 &form = program().form4();
+        windows::Form3 &constants = program().form3();
+        processEvents();
+        Held now;
+        now.image = form.drawing().image().copy();
+        for (const toolkit::DrawingModel::Entry &entry : form.drawing().model().entries()) {
+            now.groups.push_back(entry.group.get());
+            now.hidden.push_back(entry.hidden);
+        }
+        now.userWidth = form.drawing().userWidth();
+        now.userHeight = form.drawing().userHeight();
+        now.CX = form.values.CX;
+        now.CY = form.values.CY;
+        now.increments[0] = form.Text1->text();
+        now.increments[1] = form.Text2->text();
+        now.counter = constants.Miocolor;
+        now.ratio = program().form2().Incr;
+        now.ratioShown = program().form2().Text1->text();
+        const std::array<toolkit::NumberOrText *, 4> values = {&constants.VALa, &constants.VALb, &constants.VALc,
+                                                                &constants.VALd};
+        const std::array<QLineEdit *, 4> boxes = {constants.Text1, constants.Text2, constants.Text3, constants.Text4};
+        for (std::size_t i = 0; i < 4; ++i) {
+            now.constants[i] = *values[i];
+            now.constantBoxes[i] = boxes[i]->text();
+        }
+        return now;
+    }
+
+    QString file(const char *name) const { return folder.filePath(QLatin1String(name)); }
+
+    QTemporaryDir folder;
+    LessonDialog dialog;
+};
+
+TEST_F(Form4LessonTest, TheKeysSaveAndOpenThroughTheFileDialogFromAnyControl)
+{
+    windows::Form4 &form = open();
+    dialog.savePath = file("lezione");
+    form.Text2->setFocus(); // an increment box claims neither key
+    QTest::keyClick(form.Text2, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(dialog.asked, QStringList(QStringLiteral("save")));
+    EXPECT_EQ(dialog.askedCaption, QStringLiteral("Salva lezione"));
+    EXPECT_EQ(dialog.offered, QStringLiteral("Lezione MORVELTA (*.morvelta)"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(dialog.suggested, QDir(documents.isEmpty() ? QDir::homePath() : documents).filePath(QStringLiteral("lezione.morvelta")));
+    // The suffix of the filter is added to a name typed without it.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList(QStringLiteral("lezione.morvelta")));
+    EXPECT_TRUE(messages().texts.isEmpty());
+
+    dialog.openPath = file("lezione.morvelta");
+    QTest::keyClick(form.Command3, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialog.asked, QStringList({QStringLiteral("save"), QStringLiteral("open")}));
+    EXPECT_EQ(dialog.askedCaption, QStringLiteral("Apri lezione"));
+    EXPECT_EQ(dialog.offered, QStringLiteral("Lezione MORVELTA (*.morvelta)"));
+    EXPECT_EQ(dialog.suggested, documents.isEmpty() ? QDir::homePath() : documents);
+    EXPECT_TRUE(messages().texts.isEmpty());
+    EXPECT_EQ(program().current(), &form);
+}
+
+TEST_F(Form4LessonTest, AnOpenedLessonReplacesEverythingAndDrawsAsItWasSavedWithoutAWord)
+{
+    windows::Form4 &form = open();
+    windows::Form3 &constants = program().form3();
+    // A drawing worth keeping: the first tracing, then one with increments,
+    // one stopped by too large an increment, axes and a tracing at another
+    // ratio with points outside the field, the first tracing hidden.
+    retype(form.Text1, QStringLiteral("1,5"));
+    form.Text2->setText(QStringLiteral("2"));
+    click(form.Command5);
+    form.Text1->setText(QStringLiteral("400"));
+    click(form.Command5);
+    form.Text1->setText(QStringLiteral("0"));
+    // New constants accepted in the constants window, a new ratio in the
+    // calibration, and the plot window's set-up once more.
+    const std::array<QLineEdit *, 4> boxes = {constants.Text1, constants.Text2, constants.Text3, constants.Text4};
+    const std::array<double, 4> typed = {200, 180, 470, 0};
+    for (std::size_t i = 0; i < 4; ++i)
+        boxes[i]->setText(QString::number(typed[i]));
+    constants.VALa = typed[0];
+    constants.VALb = typed[1];
+    constants.VALc = typed[2];
+    constants.VALd = typed[3];
+    program().form2().ImpostaRapporto(0.87);
+    form.Form_Activate();
+    form.drawing().setHidden(1, true);
+    // Which the lesson remembers as a box that holds no number.
+    form.Text2->setText(QStringLiteral("x"));
+    ASSERT_EQ(messages().texts.size(), 1 + 4); // too large; four times "fuori campo XE"
+    messages().texts.clear();
+
+    dialog.savePath = file("lezione.morvelta");
+    form.SalvaLezione();
+    const Held saved = held();
+    click(form.Command5);
+    const Held savedThenTraced = held();
+    const QStringList savedTracingSaid = messages().texts;
+    ASSERT_EQ(savedTracingSaid.size(), 1 + 4); // the box repaired, and the points outside
+
+    // Everything else, then the lesson again.
+    click(form.Command2);
+    form.Text1->setText(QStringLiteral("7"));
+    program().form2().Incr = 0.99;
+    constants.Miocolor = 9;
+    constants.VALb = QString();
+    constants.Text1->setText(QStringLiteral("1"));
+    messages().texts.clear();
+    dialog.openPath = file("lezione.morvelta");
+    QTest::keyClick(form.Command3, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(messages().texts.isEmpty());
+    const Held opened = held();
+    Held expected = saved;
+    expected.increments[1] = QString(); // the box that held no number is empty
+    EXPECT_TRUE(opened.sameButGroups(expected));
+    EXPECT_EQ(opened.image, expected.image);
+    EXPECT_EQ(opened.hidden, (std::vector<bool>{false, true, false, false, false, false}));
+    EXPECT_EQ(constants.Contr, toolkit::NumberOrText(1.0)); // the defaults are not loaded over them
+    EXPECT_EQ(form.drawing().refusedCount(), 0U);
+
+    // The next tracing is the same as the one the saved program made.
+    click(form.Command5);
+    EXPECT_EQ(messages().texts, savedTracingSaid);
+    EXPECT_TRUE(held().sameButGroups(savedThenTraced));
+}
+
+TEST_F(Form4LessonTest, NumbersShowInTheRegionalFormatAndNoNumberAsAnEmptyBox)
+{
+    windows::Form4 &form = open();
+    lesson::Lesson given;
+    given.ratio = 0.87;
+    given.constants = {86.0, 0.30000000000000004, std::nullopt, -27.0};
+    given.increments = {1.5, std::nullopt};
+    given.counter = 13;
+    form.CaricaLezione(given);
+
+    const Held now = held();
+    EXPECT_EQ(now.constants[0], toolkit::NumberOrText(86.0));
+    EXPECT_EQ(now.constants[1], toolkit::NumberOrText(0.30000000000000004));
+    EXPECT_EQ(now.constants[2], toolkit::NumberOrText(QString())); // as a box that held no number leaves it
+    EXPECT_EQ(now.constantBoxes[0], QStringLiteral("86"));
+    EXPECT_EQ(now.constantBoxes[1], QStringLiteral("0,3"));
+    EXPECT_EQ(now.constantBoxes[2], QString());
+    EXPECT_EQ(now.constantBoxes[3], QStringLiteral("-27"));
+    EXPECT_EQ(now.increments[0], QStringLiteral("1,5"));
+    EXPECT_EQ(now.increments[1], QString());
+    EXPECT_EQ(now.counter, 13);
+    EXPECT_EQ(now.ratio, 0.87);
+    EXPECT_EQ(now.ratioShown, QStringLiteral("0,87"));
+    // An empty drawing, at the scale of the lesson's ratio.
+    EXPECT_TRUE(now.groups.empty());
+    EXPECT_EQ(now.userHeight, 435.0F);
+    EXPECT_EQ(now.CX, 260.0F);
+    EXPECT_EQ(now.CY, 217.5F);
+
+    // The constants window's first activation keeps the lesson's values.
+    showAndSettle(WindowName::Form3);
+    const Held shown = held();
+    EXPECT_EQ(shown.constantBoxes[1], QStringLiteral("0,3"));
+    EXPECT_EQ(shown.constantBoxes[2], QString());
+    EXPECT_TRUE(messages().texts.isEmpty());
+}
+
+TEST_F(Form4LessonTest, ATracingAtAnotherRatioThanItsAxesKeepsTheScaleOfItsOwn)
+{
+    windows::Form4 &form = open();
+    lesson::Lesson given;
+    given.ratio = 0.55;
+    given.counter = 1;
+    given.drawing = {lesson::Axes{0.55}, lesson::Tracing{0.87, {86, 55, 112, -27}, {0, 0}, 0, false}};
+    form.CaricaLezione(given);
+    const auto &entries = form.drawing().model().entries();
+    ASSERT_EQ(entries.size(), 2U);
+    EXPECT_EQ(entries[0].group->userSize().height, 275.0F);
+    EXPECT_EQ(entries[1].group->userSize().height, 435.0F);
+    const auto *record = dynamic_cast<const windows::TracingGroupRecord *>(entries[1].group->record());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->ratio, 0.87);
+    EXPECT_EQ(record->tracing.CY, 217.5F);
+    // And the next tracing lies on it.
+    EXPECT_EQ(form.values.CY, 217.5F);
+    EXPECT_EQ(form.Lezione().drawing, given.drawing);
+}
+
+TEST_F(Form4LessonTest, ALessonsAxesTakeTheInkOfTheWindowThatOpensIt)
+{
+    windows::Form4 &form = open();
+    QPalette dark = form.surface().palette();
+    dark.setColor(QPalette::Window, QColor(20, 20, 40));
+    dark.setColor(QPalette::WindowText, QColor(250, 250, 200));
+    form.surface().setPalette(dark);
+    lesson::Lesson given;
+    given.ratio = 0.55;
+    given.drawing = {lesson::Axes{0.55}};
+    form.CaricaLezione(given);
+    toolkit::Drawing &drawing = form.drawing();
+    EXPECT_EQ(testing_support::pixelAt(drawing.image(), drawing.toPixels(260, 20)), QColor(250, 250, 200));
+    EXPECT_EQ(testing_support::pixelAt(drawing.image(), drawing.toPixels(450, 250)), QColor(20, 20, 40));
+}
+
+TEST_F(Form4LessonTest, ATracingThatReadOtherIncrementsOnTheWayIsKeptWithItsFirst)
+{
+    windows::Form4 &form = open();
+    // The message of the first step is open when the other box changes.
+    form.Text2->setText(QStringLiteral("x"));
+    messages().whileOpen = [&form](const QString &) { form.Text1->setText(QStringLiteral("3")); };
+    click(form.Command5);
+    messages().whileOpen = nullptr;
+    const auto *record = dynamic_cast<const windows::TracingGroupRecord *>(
+        form.drawing().model().entries().back().group->record());
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->tracing.increments.size(), 2U);
+    EXPECT_EQ(record->tracing.incrementsAt(1).V1e, 3.0);
+    const lesson::Lesson saved = form.Lezione();
+    EXPECT_EQ(std::get<lesson::Tracing>(saved.drawing.back()).increments, (std::array<double, 2>{0, 0}));
+}
+
+struct BrokenFile {
+    const char *what;
+    QByteArray bytes; // nothing: no file at all
+    const char *says;
+};
+
+void PrintTo(const BrokenFile &row, std::ostream *out)
+{
+    *out << row.what;
+}
+
+QByteArray lessonWith(const char *ratio, const char *counter, const char *drawing = "[]")
+{
+    return QByteArray(R"({"format": "morvelta-lesson", "version": 1, "ratio": )") + ratio
+           + R"(, "constants": [86, 55, 112, -27], "increments": [0, 0], "counter": )" + counter
+           + R"(, "drawing": )" + drawing + '}';
+}
+
+QByteArray manyAxes(int n)
+{
+    QByteArray entries = "[";
+    for (int i = 0; i < n; ++i)
+        entries += i == 0 ? R"({"axes": {"ratio": 0.55}})" : R"(, {"axes": {"ratio": 0.55}})";
+    return lessonWith("0.55", "0", entries + ']');
+}
+
+class Form4BrokenLessonTest : public Form4LessonTest, public testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(Form4BrokenLessonTest, IsReportedAndChangesNothing)
+{
+    const BrokenFile &row = GetParam();
+    windows::Form4 &form = open();
+    click(form.Command5);
+    form.Text1->setText(QStringLiteral("1,5"));
+    const QString path = file("rotta.morvelta");
+    if (!row.bytes.isNull()) {
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        ASSERT_EQ(written.write(row.bytes), row.bytes.size());
+    }
+    const Held before = held();
+    const toolkit::NumberOrText contr = program().form3().Contr;
+    messages().texts.clear();
+    messages().lastTitle.clear();
+    dialog.openPath = path;
+    form.ApriLezione();
+    EXPECT_EQ(messages().texts, QStringList(QStringLiteral("La lezione %1 non si può aprire: %2.").arg(path, QString::fromUtf8(row.says))));
+    EXPECT_EQ(messages().lastTitle, QStringLiteral("MORVELTA"));
+    EXPECT_EQ(held(), before);
+    EXPECT_EQ(program().form3().Contr, contr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKind, Form4BrokenLessonTest,
+    testing::Values(
+        BrokenFile{"no file", QByteArray(), "il file non si può leggere"},
+        BrokenFile{"larger than 16 MB", lessonWith("0.55", "0") + QByteArray(16 * 1024 * 1024, ' '),
+                   "il file è più grande di 16 MB"},
+        BrokenFile{"not JSON", "{\"format\": morvelta}", "il testo non è JSON valido (errore alla posizione 11)"},
+        BrokenFile{"not a lesson", R"({"format": "svg", "version": 1})", "il file non è una lezione di MORVELTA"},
+        BrokenFile{"a newer version", R"({"format": "morvelta-lesson", "version": 2})",
+                   "è della versione 2 del formato, più recente della 1 che il programma sa leggere"},
+        BrokenFile{"a key missing", R"({"format": "morvelta-lesson", "version": 1, "ratio": 0.55})", "manca «constants»"},
+        BrokenFile{"a key of the wrong type", lessonWith("0.55", "\"3\""), "«counter» deve essere un numero intero"},
+        BrokenFile{"a number that is not finite", lessonWith("0.55", "0", R"([{"axes": {"ratio": NaN}}])"),
+                   "«drawing[0].axes.ratio» non è un numero finito"},
+        BrokenFile{"a ratio outside 0,51 to 1,11", lessonWith("1.2", "0"),
+                   "«ratio» vale 1,2, fuori dall'intervallo da 0,51 a 1,11"},
+        BrokenFile{"a counter outside 0 to 13", lessonWith("0.55", "14"), "«counter» vale 14, fuori dall'intervallo da 0 a 13"},
+        BrokenFile{"more than 10,000 entries", manyAxes(10001),
+                   "«drawing» ha 10.001 elementi, più dei 10.000 che una lezione può avere"}));
+
+TEST_F(Form4LessonTest, ACancelledDialogChangesNothing)
+{
+    windows::Form4 &form = open();
+    const Held before = held();
+    form.ApriLezione();
+    form.SalvaLezione();
+    EXPECT_EQ(dialog.asked, QStringList({QStringLiteral("open"), QStringLiteral("save")}));
+    EXPECT_EQ(held(), before);
+    EXPECT_TRUE(messages().texts.isEmpty());
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+TEST_F(Form4LessonTest, ALessonThatCannotBeWrittenIsReportedAndLeavesNoFile)
+{
+    windows::Form4 &form = open();
+    const QString path = file("manca/lezione.morvelta");
+    dialog.savePath = path;
+    form.SalvaLezione();
+    EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare la lezione nel file ") + path));
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+} // namespace
