@@ -122,8 +122,11 @@ void Drawing::endGroup(std::shared_ptr<const GroupRecord> record)
 
 void Drawing::setHidden(std::size_t index, bool hidden)
 {
-    m_model.setHidden(index, hidden);
-    renderAll();
+    DrawingModel::Entry entry = m_model.entries().at(index);
+    if (entry.hidden == hidden)
+        return;
+    entry.hidden = hidden;
+    replace(index, 1, {std::move(entry)});
 }
 
 void Drawing::setShownDots(std::size_t index, std::size_t count)
@@ -177,15 +180,54 @@ std::optional<Drawing::DotPlace> Drawing::dotAt(QPoint logical) const
 
 DrawingModel::Entry Drawing::take(std::size_t index)
 {
-    DrawingModel::Entry entry = m_model.take(index);
-    renderAll();
-    return entry;
+    (void)m_model.entries().at(index);
+    return std::move(replace(index, 1, {}).front());
 }
 
 void Drawing::insert(std::size_t index, DrawingModel::Entry entry)
 {
-    m_model.insert(index, std::move(entry));
-    renderAll();
+    replace(index, 0, {std::move(entry)});
+}
+
+std::vector<DrawingModel::Entry> Drawing::replace(std::size_t first, std::size_t count,
+                                                  std::vector<DrawingModel::Entry> entries)
+{
+    const std::vector<DrawingModel::Entry> &now = m_model.entries();
+    first = std::min(first, now.size());
+    count = std::min(count, now.size() - first);
+    const auto visible = [](const DrawingModel::Entry &e) { return !e.hidden; };
+    const auto from = now.begin() + static_cast<std::ptrdiff_t>(first);
+    const bool takesShown = std::any_of(from, from + static_cast<std::ptrdiff_t>(count), visible);
+    const bool bringsShown = std::any_of(entries.begin(), entries.end(), visible);
+    const std::size_t end = first + entries.size();
+    std::vector<DrawingModel::Entry> taken = m_model.replace(first, count, std::move(entries));
+    if (!takesShown && !bringsShown)
+        return taken;
+    // Groups that come over everything visible are drawn over the image, as
+    // when they were first drawn. Any other change may uncover what lay
+    // under a group or cover what lay over it: the whole is drawn again.
+    // (Drawing again only where the groups lie would not pay: every tracing
+    // starts at the axes' crossing, so all the others reach wherever one lies.)
+    const auto &after = m_model.entries();
+    const auto added = after.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto rest = after.begin() + static_cast<std::ptrdiff_t>(end);
+    if (!takesShown && std::none_of(rest, after.end(), visible)) {
+        for (auto entry = added; entry != rest; ++entry) {
+            if (!entry->hidden)
+                drawOnTop(*entry);
+        }
+        changed();
+    } else {
+        renderAll();
+    }
+    return taken;
+}
+
+void Drawing::drawOnTop(const DrawingModel::Entry &entry)
+{
+    const UserSize size = entry.group->userSize();
+    entry.group->forEachItem([&](const Dot &dot) { m_dirty.addDot(m_raster.draw(dot, size)); },
+                             [&](const Line &line) { m_dirty.addLine(m_raster.draw(line, size)); }, entry.shownDots);
 }
 
 std::vector<DrawingModel::Entry> Drawing::replaceAll(std::vector<DrawingModel::Entry> entries)

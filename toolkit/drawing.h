@@ -58,7 +58,9 @@ public:
     void endGroup(std::shared_ptr<const GroupRecord> record = {});
 
     const DrawingModel &model() const { return m_model; }
-    // Changes of the kept drawing other than drawing more: the image follows at once.
+    // Changes of the kept drawing other than drawing more: the image follows
+    // at once. Groups that come over every visible one are only drawn over
+    // the image; any other change that shows draws the whole again.
     void setHidden(std::size_t index, bool hidden);
     // Shows only the first count dots of a group (kAllDots: all of them).
     // Only the squares of the dots that appear or go are drawn again.
@@ -68,6 +70,10 @@ public:
     // Everything kept replaced at once by these entries, the image rendered
     // once; gives back the entries it held.
     std::vector<DrawingModel::Entry> replaceAll(std::vector<DrawingModel::Entry> entries);
+    // Puts the entries in place of count entries from first on, and returns
+    // those taken out.
+    std::vector<DrawingModel::Entry> replace(std::size_t first, std::size_t count,
+                                             std::vector<DrawingModel::Entry> entries);
 
     // The backing image, in device pixels. The caller may keep a copy.
     const QImage &image() { return m_raster.image(); }
@@ -99,6 +105,7 @@ public:
 private:
     bool placeable(float x1, float y1, float x2, float y2) const;
     void prepareGroup();
+    void drawOnTop(const DrawingModel::Entry &entry);
     void renderAll();
     void changed();
 

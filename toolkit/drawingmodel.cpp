@@ -105,6 +105,29 @@ void DrawingModel::insert(std::size_t index, Entry entry)
                      std::move(entry));
 }
 
+std::vector<DrawingModel::Entry> DrawingModel::replace(std::size_t first, std::size_t count,
+                                                       std::vector<Entry> entries)
+{
+    first = std::min(first, m_entries.size());
+    count = std::min(count, m_entries.size() - first);
+    const auto from = m_entries.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto to = from + static_cast<std::ptrdiff_t>(count);
+    if (m_open != nullptr && std::any_of(from, to, [this](const Entry &e) { return e.group == m_open; }))
+        close();
+    std::vector<Entry> taken(std::make_move_iterator(from), std::make_move_iterator(to));
+    for (const Entry &entry : taken) {
+        m_dots -= entry.group->dots().size();
+        m_lines -= entry.group->lines().size();
+    }
+    for (const Entry &entry : entries) {
+        m_dots += entry.group->dots().size();
+        m_lines += entry.group->lines().size();
+    }
+    const auto at = m_entries.erase(from, to);
+    m_entries.insert(at, std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+    return taken;
+}
+
 std::vector<DrawingModel::Entry> DrawingModel::takeAll()
 {
     close();

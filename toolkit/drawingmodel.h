@@ -166,6 +166,9 @@ public:
     // Takes a finished group out, to be put back later.
     Entry take(std::size_t index);
     void insert(std::size_t index, Entry entry);
+    // Puts the entries in place of count entries from first on, and returns
+    // those taken out; an open group among them is finished first.
+    std::vector<Entry> replace(std::size_t first, std::size_t count, std::vector<Entry> entries);
     // Takes everything out at once, the open group finished first.
     std::vector<Entry> takeAll();
     void clear() { takeAll(); }

@@ -41,11 +41,17 @@ QRgb Rasterizer::dotColour(std::uint8_t paletteIndex)
 
 void Rasterizer::reset(QSize pixels, qreal ratio, QRgb background)
 {
-    m_pixels = pixels.expandedTo(QSize(1, 1));
-    m_ratio = ratio;
     m_background = background;
-    m_image = QImage(m_pixels, QImage::Format_ARGB32_Premultiplied);
-    m_image.setDevicePixelRatio(ratio);
+    // An image of the same size is filled again rather than made anew: a new
+    // one costs its pages, about half as much as drawing a thousand tracings.
+    // One that someone holds a copy of is copied first, by the fill.
+    pixels = pixels.expandedTo(QSize(1, 1));
+    if (m_image.isNull() || pixels != m_pixels || ratio != m_ratio) {
+        m_pixels = pixels;
+        m_ratio = ratio;
+        m_image = QImage(m_pixels, QImage::Format_ARGB32_Premultiplied);
+        m_image.setDevicePixelRatio(ratio);
+    }
     m_bits = nullptr;
     fill();
 }

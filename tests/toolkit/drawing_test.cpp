@@ -11,7 +11,10 @@
 #include "support.h"
 #include "toolkit/palette.h"
 
+#include <functional>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -248,6 +251,117 @@ TEST_F(DrawingTest, EverythingReplacedAtOnceComesWithItsGroupsAndIdsFromAnotherD
     for (std::size_t i = 0; i < ids.size(); ++i)
         EXPECT_EQ(other.model().indexOf(ids[i]), i);
     EXPECT_EQ(other.takeChanges(), QRegion(QRect(QPoint(0, 0), other.logicalSize())));
+}
+
+// Every change of the kept drawing, made on the axes and three tracings
+// after a first step that prepares it: the image is what a fresh rasteriser
+// makes of the model, and the region the drawing says changed holds every
+// pixel that did; groups put over all the others are only drawn over the
+// image.
+struct ChangeCase {
+    const char *tag;
+    std::function<void(toolkit::Drawing &)> prepare;
+    std::function<void(toolkit::Drawing &)> change;
+    bool drawsAllAgain;
+};
+
+TEST_F(DrawingTest, EachChangeOfTheKeptDrawingGivesThePixelsOfItsVisibleGroups)
+{
+    using Entry = toolkit::DrawingModel::Entry;
+    std::optional<Entry> held;
+    const auto nothing = [](toolkit::Drawing &) {};
+    const ChangeCase cases[] = {
+        {.tag = "hide the last",
+         .prepare = nothing,
+         .change = [](toolkit::Drawing &d) { d.setHidden(3, true); },
+         .drawsAllAgain = true},
+        {.tag = "hide one under others",
+         .prepare = nothing,
+         .change = [](toolkit::Drawing &d) { d.setHidden(1, true); },
+         .drawsAllAgain = true},
+        {.tag = "show the last again",
+         .prepare = [](toolkit::Drawing &d) { d.setHidden(3, true); },
+         .change = [](toolkit::Drawing &d) { d.setHidden(3, false); },
+         .drawsAllAgain = false},
+        {.tag = "show one under others again",
+         .prepare = [](toolkit::Drawing &d) { d.setHidden(2, true); },
+         .change = [](toolkit::Drawing &d) { d.setHidden(2, false); },
+         .drawsAllAgain = true},
+        {.tag = "take out the axes",
+         .prepare = nothing,
+         .change = [](toolkit::Drawing &d) { d.take(0); },
+         .drawsAllAgain = true},
+        {.tag = "take out the last",
+         .prepare = nothing,
+         .change = [](toolkit::Drawing &d) { d.take(3); },
+         .drawsAllAgain = true},
+        {.tag = "put back on top, over a hidden one",
+         .prepare =
+             [&held](toolkit::Drawing &d) {
+                 held = d.take(1);
+                 d.setHidden(2, true);
+             },
+         .change = [&held](toolkit::Drawing &d) { d.insert(3, *held); },
+         .drawsAllAgain = false},
+        {.tag = "put back on top, shown as far as a dot",
+         .prepare =
+             [&held](toolkit::Drawing &d) {
+                 held = d.take(3);
+                 held->shownDots = 100;
+             },
+         .change = [&held](toolkit::Drawing &d) { d.insert(3, *held); },
+         .drawsAllAgain = false},
+        {.tag = "put back under others",
+         .prepare = [&held](toolkit::Drawing &d) { held = d.take(3); },
+         .change = [&held](toolkit::Drawing &d) { d.insert(1, *held); },
+         .drawsAllAgain = true},
+        {.tag = "a hidden group put in changes no pixel",
+         .prepare =
+             [&held](toolkit::Drawing &d) {
+                 held = d.take(2);
+                 held->hidden = true;
+             },
+         .change = [&held](toolkit::Drawing &d) { d.insert(0, *held); },
+         .drawsAllAgain = false},
+        {.tag = "all of them for two of them",
+         .prepare = nothing,
+         .change =
+             [](toolkit::Drawing &d) {
+                 const std::vector<Entry> kept = {d.model().entries()[0], d.model().entries()[3]};
+                 d.replace(0, 4, kept);
+             },
+         .drawsAllAgain = true},
+    };
+    for (const ChangeCase &c : cases) {
+        for (const qreal ratio : {1.0, 1.5}) {
+            SCOPED_TRACE(std::string(c.tag) + " at the pixel ratio " + std::to_string(ratio));
+            toolkit::Drawing d;
+            d.setColours(kBackground.rgba(), kInk.rgba());
+            drawThreeTracings(d);
+            d.setTarget(QSize(960, 540), ratio);
+            c.prepare(d);
+            d.takeChanges();
+            const QImage before = d.image().copy();
+            c.change(d);
+
+            toolkit::Rasterizer fresh;
+            fresh.reset(d.image().size(), ratio, kBackground.rgba());
+            fresh.draw(d.model());
+            EXPECT_EQ(d.image(), fresh.image());
+            const QRegion changed = d.takeChanges();
+            EXPECT_EQ(changed == QRegion(QRect(QPoint(0, 0), d.logicalSize())), c.drawsAllAgain);
+            int outside = 0;
+            const QImage &after = d.image();
+            for (int y = 0; y < after.height(); ++y) {
+                for (int x = 0; x < after.width(); ++x) {
+                    const QPoint logical(static_cast<int>(x / ratio), static_cast<int>(y / ratio));
+                    if (after.pixel(x, y) != before.pixel(x, y) && !changed.contains(logical))
+                        ++outside;
+                }
+            }
+            EXPECT_EQ(outside, 0);
+        }
+    }
 }
 
 TEST_F(DrawingTest, ItSaysOnceThatSomethingChangedAndWhere)

@@ -106,6 +106,35 @@ TEST(DrawingModel, GroupsCanBeHiddenTakenOutAndPutBack)
     EXPECT_EQ(all[2].group->dots().size(), 2U);
 }
 
+TEST(DrawingModel, ReplacingARunOfEntriesGivesBackWhatItTookOut)
+{
+    DrawingModel model;
+    for (const char *name : {"a", "b", "c"}) {
+        model.open({1, 1});
+        model.add(dot(1));
+        model.close(std::make_shared<Note>(name));
+    }
+    model.open({1, 1});
+    model.add(line(1)); // "d", still open
+    std::vector<DrawingModel::Entry> bd = {model.entries()[1], model.entries()[3]};
+
+    // The open group among those taken out is finished first.
+    std::vector<DrawingModel::Entry> taken = model.replace(1, 3, {model.entries()[0]});
+    ASSERT_EQ(taken.size(), 3U);
+    EXPECT_EQ(noteOf(taken[0]) + noteOf(taken[1]), "bc");
+    EXPECT_FALSE(model.hasOpenGroup());
+    EXPECT_EQ(model.groupCount(), 2U);
+    EXPECT_EQ(model.dotCount(), 2U);
+    EXPECT_EQ(model.lineCount(), 0U);
+
+    // Past the end it puts in at the end and takes nothing out.
+    EXPECT_TRUE(model.replace(7, 2, std::move(bd)).empty());
+    EXPECT_EQ(noteOf(model.entries()[2]), "b");
+    EXPECT_EQ(model.entries()[3].group, taken[2].group);
+    EXPECT_EQ(model.dotCount(), 3U);
+    EXPECT_EQ(model.lineCount(), 1U);
+}
+
 TEST(DrawingModel, ItAccountsForItsDotsLinesAndRecords)
 {
     DrawingModel model;
