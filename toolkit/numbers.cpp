@@ -78,4 +78,9 @@ std::optional<double> numberInText(const QString &text)
     return toDouble(text);
 }
 
+QChar fieldSeparator()
+{
+    return QLocale().decimalPoint() == QStringLiteral(",") ? QLatin1Char(';') : QLatin1Char(',');
+}
+
 } // namespace toolkit

@@ -38,4 +38,9 @@ QString fixedToText(double value, int decimals);
 QString doubleToText(const std::optional<double> &value);
 std::optional<double> numberInText(const QString &text);
 
+// The separator between the numbers of a row in a text file, as a spreadsheet
+// under the same settings reads it: ';' where the decimal separator is the
+// comma, ',' otherwise.
+QChar fieldSeparator();
+
 } // namespace toolkit

@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrintPreviewDialog>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -144,6 +145,12 @@ void showPreview(QPrinter &printer, const QString &caption, const std::function<
 {
     const ModalScope open;
     SaveDialog::current().preview(printer, caption, paint);
+}
+
+bool saveFile(const QString &path, const QByteArray &contents)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
 }
 
 } // namespace toolkit

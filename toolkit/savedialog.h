@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -70,6 +71,10 @@ std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &sug
 // Asks the current dialog which file of a type to open, starting in the
 // folder; nothing when the user cancels.
 std::optional<QString> askOpenFile(const QString &caption, const FileType &type, Folder folder);
+
+// Writes the whole file, which is replaced only once all of it is written;
+// false, with the file as it was, when it cannot be.
+bool saveFile(const QString &path, const QByteArray &contents);
 
 // The current print dialog and preview, each suspending the handler that
 // opened it as a message box does.

@@ -21,4 +21,5 @@ Crossing drawAxes(toolkit::Drawing &drawing, const plot::AxesLayout &axes, doubl
 // The same without the axes: the pen, the user size and the crossing point.
 Crossing setScale(toolkit::Drawing &drawing, const plot::AxesLayout &axes, double ratio);
 
+
 } // namespace windows

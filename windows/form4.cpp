@@ -18,9 +18,13 @@
 #include "windows/player.h"
 #include "windows/records.h"
 #include "windows/texts.h"
+#include "windows/tracingdata.h"
+#include "windows/tracinglist.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -58,6 +62,36 @@ Form4::Form4(Navigator &navigator, Form2 &calibration, Form3 &constants)
     toolkit::nameAfter(*Text1, *Label1);
     toolkit::nameAfter(*Text2, *Label2);
 
+    // Undo and redo, the list of tracings and the numbers, in the drawing's
+    // context menu after the player's entries and on their keys. A text box
+    // claims Ctrl+Z and Ctrl+Shift+Z for its own text before any window
+    // shortcut.
+    m_undo = new QAction(text::kUndo, this);
+    m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redo = new QAction(text::kRedo, this);
+    m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    auto *list = new QAction(text::kShowTracingList, this);
+    list->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    auto *copyData = new QAction(text::kCopyData, this);
+    copyData->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    auto *saveData = new QAction(text::kSaveData, this);
+    saveData->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    QList<QAction *> editing;
+    for (QAction *action : {m_undo, m_redo, list, copyData, saveData}) {
+        editing << action;
+        if (action == m_redo || action == saveData) {
+            editing << new QAction(this);
+            editing.last()->setSeparator(true);
+        }
+    }
+    connect(m_undo, &QAction::triggered, this, &Form4::Annulla);
+    connect(m_redo, &QAction::triggered, this, &Form4::Ripeti);
+    connect(list, &QAction::triggered, this, &Form4::ElencoTracciati);
+    connect(copyData, &QAction::triggered, this, &Form4::CopiaDati);
+    connect(saveData, &QAction::triggered, this, &Form4::SalvaDati);
+    m_history.setOnChange([this] { historyChanged(); });
+    historyChanged();
+
     // Copying and saving the drawing add nothing to the designed layout: they
     // live in the drawing's context menu and on the keys. The keys work
     // wherever the focus is in the window, except that a text box keeps its own
@@ -93,6 +127,7 @@ Form4::Form4(Navigator &navigator, Form2 &calibration, Form3 &constants)
     // the drawing over it, never in it; the player's entries come first.
     player = new Player(surface(), *this);
     surface().insertActions(copy, {player->showHereAction(), player->showAction()});
+    surface().insertActions(copy, editing);
     new Inspector(surface());
 
     setTabOrder(Command3, Command2);
@@ -111,16 +146,17 @@ Form4::Form4(Navigator &navigator, Form2 &calibration, Form3 &constants)
 
 void Form4::Form_Activate()
 {
-    PrimaDiCambiare();
-    toolkit::Drawing &d = drawing();
-    values.P1 = plot::kP1;
-    m_ratio = m_calibration.Incr;
-    d.beginGroup();
-    const Crossing crossing = drawAxes(d, plot::kPlotAxes, m_ratio);
-    values.CX = crossing.CX;
-    values.CY = crossing.CY;
-    d.endGroup(std::make_shared<AxesRecord>(m_ratio));
-    CALCOLA();
+    asOneChange([this] {
+        toolkit::Drawing &d = drawing();
+        values.P1 = plot::kP1;
+        m_ratio = m_calibration.Incr;
+        d.beginGroup();
+        const Crossing crossing = drawAxes(d, plot::kPlotAxes, m_ratio);
+        values.CX = crossing.CX;
+        values.CY = crossing.CY;
+        d.endGroup(std::make_shared<AxesRecord>(m_ratio));
+        CALCOLA();
+    });
 }
 
 void Form4::CALCOLA()
@@ -158,9 +194,10 @@ void Form4::Command1_Click()
 
 void Form4::Command2_Click()
 {
-    PrimaDiCambiare();
-    drawing().clear();
-    Form_Activate();
+    asOneChange([this] {
+        drawing().clear();
+        Form_Activate();
+    });
 }
 
 void Form4::Command3_Click()
@@ -171,8 +208,7 @@ void Form4::Command3_Click()
 
 void Form4::Command5_Click()
 {
-    PrimaDiCambiare();
-    CALCOLA();
+    asOneChange([this] { CALCOLA(); });
 }
 
 void Form4::CopiaImmagine()
@@ -252,20 +288,109 @@ lesson::Lesson Form4::Lezione()
 
 void Form4::CaricaLezione(const lesson::Lesson &opened)
 {
+    // One step of the history: its undo gives back the drawing, the colour
+    // counter and the scale, as any change's does.
+    asOneChange([this, &opened] {
+        // The scale in force afterwards is that of the lesson's last axes, as
+        // an activation would have left it: the next tracing lands where it
+        // would have landed in the program that saved it.
+        const InForce inForce = showLesson(drawing(), opened);
+        m_ratio = inForce.ratio;
+        values.P1 = plot::kP1;
+        values.CX = inForce.crossing.CX;
+        values.CY = inForce.crossing.CY;
+        m_calibration.ImpostaRapporto(opened.ratio);
+        m_constants.ImpostaCostanti(opened.constants);
+        m_constants.Miocolor = opened.counter;
+        Text1->setText(toolkit::doubleToText(opened.increments[0]));
+        Text2->setText(toolkit::doubleToText(opened.increments[1]));
+    });
+}
+
+void Form4::asOneChange(const std::function<void()> &change)
+{
+    // What is shown over the drawing closes first, so that the step holds
+    // the drawing itself.
     PrimaDiCambiare();
-    // The scale in force afterwards is that of the lesson's last axes, as an
-    // activation would have left it: the next tracing lands where it would
-    // have landed in the program that saved it.
-    const InForce inForce = showLesson(drawing(), opened);
-    m_ratio = inForce.ratio;
-    values.P1 = plot::kP1;
-    values.CX = inForce.crossing.CX;
-    values.CY = inForce.crossing.CY;
-    m_calibration.ImpostaRapporto(opened.ratio);
-    m_constants.ImpostaCostanti(opened.constants);
-    m_constants.Miocolor = opened.counter;
-    Text1->setText(toolkit::doubleToText(opened.increments[0]));
-    Text2->setText(toolkit::doubleToText(opened.increments[1]));
+    m_history.record(change);
+}
+
+void Form4::Annulla()
+{
+    PrimaDiCambiare();
+    m_history.undo();
+}
+
+void Form4::Ripeti()
+{
+    PrimaDiCambiare();
+    m_history.redo();
+}
+
+void Form4::ElencoTracciati()
+{
+    if (m_list == nullptr) {
+        m_list = new TracingList(this);
+        // Undo and redo work from the list too.
+        m_list->addActions({m_undo, m_redo});
+        connect(m_list, &TracingList::visibilityWanted, this, [this](std::size_t entry, bool visible) {
+            if (entry < drawing().model().groupCount())
+                asOneChange([&] { drawing().setHidden(entry, !visible); });
+        });
+        connect(m_list, &TracingList::deletionWanted, this, [this](std::size_t entry) {
+            if (entry < drawing().model().groupCount())
+                asOneChange([&] { drawing().take(entry); });
+        });
+        // It goes with the plot window, and with the program's end.
+        connect(this, &Window::hiddenByToolkit, m_list, &QWidget::close);
+    }
+    m_list->follow(drawing().model());
+    m_list->showRequest();
+}
+
+void Form4::CopiaDati()
+{
+    QGuiApplication::clipboard()->setText(tracingTable(drawing().model(), QLatin1Char('\t')));
+}
+
+void Form4::SalvaDati()
+{
+    PrimaDiCambiare();
+    const auto chosen = toolkit::askSaveFile(text::kSaveDataCaption, text::kSuggestedData,
+                                             {{text::kCsvFilter, QStringLiteral("csv")}}, toolkit::Folder::Documents);
+    if (!chosen)
+        return;
+    // UTF-8 with its mark, by which spreadsheets tell it from older encodings.
+    const QByteArray csv = QByteArrayLiteral("\xEF\xBB\xBF")
+                           + tracingTable(drawing().model(), toolkit::fieldSeparator()).toUtf8();
+    if (!toolkit::saveFile(chosen->path, csv))
+        tell(text::dataNotSaved(chosen->path));
+}
+
+History::Setting Form4::setting() const
+{
+    return {m_constants.Miocolor, m_ratio};
+}
+
+void Form4::restore(const History::Setting &setting)
+{
+    m_constants.Miocolor = setting.Miocolor;
+    // The next tracing follows the axes as they were; before the first
+    // activation there were none, and the scale stays.
+    if (setting.ratio == m_ratio || setting.ratio == 0)
+        return;
+    m_ratio = setting.ratio;
+    const Crossing crossing = setScale(drawing(), plot::kPlotAxes, m_ratio);
+    values.CX = crossing.CX;
+    values.CY = crossing.CY;
+}
+
+void Form4::historyChanged()
+{
+    m_undo->setEnabled(m_history.canUndo());
+    m_redo->setEnabled(m_history.canRedo());
+    if (m_list != nullptr && m_list->isVisible())
+        m_list->follow(drawing().model());
 }
 
 double Form4::LeggiText1()

@@ -3,8 +3,12 @@
 #include "plot/tracing.h"
 #include "toolkit/drawing.h"
 #include "toolkit/window.h"
+#include "windows/history.h"
 #include "windows/navigator.h"
 
+#include <functional>
+
+class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -18,13 +22,14 @@ namespace windows {
 class Form2;
 class Form3;
 class Player;
+class TracingList;
 
 // The plot window: axes at the scale that the calibration ratio gives, and the
 // two-segment curves traced over whatever the surface already shows. It reads
 // the calibration window's ratio at each activation, and the constants
 // window's constants and colour counter at each tracing; a lesson it opens
 // sets them all.
-class Form4 : public toolkit::Window, private plot::TracingHost {
+class Form4 : public toolkit::Window, private plot::TracingHost, private History::Host {
     Q_OBJECT
 public:
     Form4(Navigator &navigator, Form2 &calibration, Form3 &constants);
@@ -76,6 +81,25 @@ public:
     // The construction player: F5 and the drawing's context menu open it.
     Player *player = nullptr;
 
+    // Undo and redo of the drawing and the colour counter (Ctrl+Z; Ctrl+Shift+Z
+    // and Ctrl+Y), the list of tracings (Ctrl+L) and the numbers of the visible
+    // tracings on the clipboard (Ctrl+Shift+C) or in a CSV file (Ctrl+Shift+D),
+    // from the drawing's context menu or their keys. An increment box keeps
+    // its own Ctrl+Z.
+    void Annulla();
+    void Ripeti();
+    void ElencoTracciati();
+    void CopiaDati();
+    void SalvaDati();
+    // Runs a change of the drawing and of the colour counter as one step,
+    // which Annulla takes back whole: each activation, each press of TRACCIA
+    // and of the clear button, each change made in the list of tracings, each
+    // lesson opened.
+    void asOneChange(const std::function<void()> &change);
+    const History &history() const { return m_history; }
+    // Made when first opened.
+    TracingList *tracingList() const { return m_list; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -83,6 +107,9 @@ private:
     double LeggiText1() override;
     double LeggiText2() override;
     void message(plot::Message message) override;
+    History::Setting setting() const override;
+    void restore(const History::Setting &setting) override;
+    void historyChanged();
 
     Navigator &m_navigator;
     Form2 &m_calibration;
@@ -90,6 +117,10 @@ private:
     plot::SinkTo<toolkit::Drawing> m_dots{drawing()};
     // The ratio of the axes of the last activation, which the tracings follow.
     double m_ratio = 0;
+    History m_history{drawing(), *this};
+    QAction *m_undo = nullptr;
+    QAction *m_redo = nullptr;
+    TracingList *m_list = nullptr;
 };
 
 } // namespace windows

@@ -33,4 +33,10 @@ struct TracingGroupRecord final : toolkit::GroupRecord {
     plot::TracingRecord tracing;
 };
 
+// The tracing a group of the plot window's drawing holds, if it is one.
+inline const TracingGroupRecord *tracingOf(const toolkit::Group &group)
+{
+    return dynamic_cast<const TracingGroupRecord *>(group.record());
+}
+
 } // namespace windows

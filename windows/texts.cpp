@@ -270,6 +270,11 @@ QString laterIncrements(const QString &step, const QString &incrementOA, const Q
     return QStringLiteral("; dal passo %1 incrementi %2, %3").arg(step, incrementOA, incrementAB);
 }
 
+QString dataNotSaved(const QString &path)
+{
+    return QStringLiteral("Impossibile salvare i dati nel file %1").arg(QDir::toNativeSeparators(path));
+}
+
 } // namespace windows::text
 
 namespace windows {

@@ -8,7 +8,7 @@
 
 // The program's own words, each written once: the title of its message box,
 // its messages and the texts of what the plot window adds to its designed
-// controls. The captions of the designed controls stand with their layouts.
+// controls, the list of tracings among them. The captions of the designed controls stand with their layouts.
 
 namespace windows::text {
 
@@ -108,6 +108,44 @@ QString tracingCaption(const QString &number, const QString &OA, const QString &
                        const QString &angleAB, const QString &incrementOA, const QString &incrementAB);
 // Added for each step from which a tracing read other increments.
 QString laterIncrements(const QString &step, const QString &incrementOA, const QString &incrementAB);
+
+// Undo and redo of the drawing.
+inline const QString kUndo = QStringLiteral("Annulla");
+inline const QString kRedo = QStringLiteral("Ripeti");
+
+// The list of tracings.
+inline const QString kShowTracingList = QStringLiteral("Elenco dei tracciati…");
+inline const QString kTracingListTitle = QStringLiteral("Elenco dei tracciati");
+inline const QString kTracingListName = QStringLiteral("Tracciati");
+inline const QString kTracingListHelp =
+    QStringLiteral("La casella di un tracciato lo mostra o lo nasconde; Elimina lo toglie dal disegno.");
+inline const QString kDeleteTracing = QStringLiteral("Elimina");
+// Its columns, in order.
+inline const QStringList kTracingListColumns = {
+    QStringLiteral("N."),         QStringLiteral("Colore 1 e 2"),  QStringLiteral("Colore E"),
+    QStringLiteral("OA"),         QStringLiteral("Angolo OA"),     QStringLiteral("AB"),
+    QStringLiteral("Angolo AB"),  QStringLiteral("Incremento OA"), QStringLiteral("Incremento AB"),
+    QStringLiteral("Punti"),      QStringLiteral("Messaggi"),
+};
+
+// The numbers of the tracings, for a spreadsheet.
+inline const QString kCopyData = QStringLiteral("Copia i dati");
+inline const QString kSaveData = QStringLiteral("Salva i dati…");
+inline const QString kSaveDataCaption = QStringLiteral("Salva i dati");
+inline const QString kSuggestedData = QStringLiteral("morvelta.csv");
+inline const QString kCsvFilter = QStringLiteral("Tabella CSV (*.csv)");
+// The table's columns, in order, and how it says whether a point was drawn.
+inline const QStringList kDataColumns = {
+    QStringLiteral("tracciato"),         QStringLiteral("ALFA"),
+    QStringLiteral("X1"),                QStringLiteral("Y1"),
+    QStringLiteral("X2"),                QStringLiteral("Y2"),
+    QStringLiteral("XE"),                QStringLiteral("YE"),
+    QStringLiteral("punto 1 disegnato"), QStringLiteral("punto 2 disegnato"),
+    QStringLiteral("punto E disegnato"),
+};
+inline const QString kDrawn = QStringLiteral("sì");
+inline const QString kNotDrawn = QStringLiteral("no");
+QString dataNotSaved(const QString &path);
 
 } // namespace windows::text
 

@@ -92,6 +92,18 @@ void WindowTest::showAndSettle(windows::WindowName window)
     processEvents();
 }
 
+QString ScriptedSaveDialog::getSaveFileName(const QString &caption, const QString &directory, const QString &filters,
+                                            QString *selectedFilter)
+{
+    ++asked;
+    askedCaption = caption;
+    askedDirectory = directory;
+    offeredFilters = filters;
+    if (selectedFilter != nullptr)
+        *selectedFilter = answerFilter.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : answerFilter;
+    return answerPath;
+}
+
 void acceptDefaultConstants(windows::Form2 &calibration, windows::Form3 &constants)
 {
     calibration.Incr = 0.55;

@@ -2,6 +2,7 @@
 
 #include "support.h"
 #include "toolkit/activation.h"
+#include "toolkit/savedialog.h"
 #include "windows/navigator.h"
 
 #include <memory>
@@ -64,6 +65,20 @@ protected:
 
 private:
     std::optional<TestWindows> m_program;
+};
+
+// Answers the save dialog as the user would, and notes what it was asked.
+class ScriptedSaveDialog final : public toolkit::SaveDialog {
+public:
+    QString getSaveFileName(const QString &caption, const QString &directory, const QString &filters,
+                            QString *selectedFilter) override;
+
+    QString answerPath;
+    QString answerFilter; // the first offered when empty
+    int asked = 0;
+    QString askedCaption;
+    QString askedDirectory;
+    QString offeredFilters;
 };
 
 // The state in which the plot window is first opened on the usual road: the

@@ -30,27 +30,6 @@ using testing_support::pixelAt;
 using testing_support::processEvents;
 using windows::WindowName;
 
-// Answers the save dialog as the user would, and notes what it was asked.
-class ScriptedSaveDialog final : public toolkit::SaveDialog {
-public:
-    QString getSaveFileName(const QString &caption, const QString & /*directory*/, const QString &filters,
-                            QString *selectedFilter) override
-    {
-        ++asked;
-        askedCaption = caption;
-        offeredFilters = filters;
-        if (selectedFilter != nullptr)
-            *selectedFilter = answerFilter;
-        return answerPath;
-    }
-
-    QString answerPath;
-    QString answerFilter = windows::text::kPngFilter;
-    int asked = 0;
-    QString askedCaption;
-    QString offeredFilters;
-};
-
 using testing_support::kPoint1X;
 using testing_support::kPoint1Y;
 using testing_support::kPointEX;
@@ -82,7 +61,7 @@ protected:
     QStringList filesWritten() const { return QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
 
     QTemporaryDir folder;
-    ScriptedSaveDialog dialog;
+    testing_support::ScriptedSaveDialog dialog;
 };
 
 TEST_F(DrawingExportTest, CtrlCPutsTheDrawingOnTheClipboard)
@@ -135,9 +114,13 @@ TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopySavePrintAndPreview)
     QApplication::sendEvent(&form.surface(), &event);
     processEvents();
     // Away from the dots, the player's entry for the last tracing comes first.
-    EXPECT_EQ(offered, QStringList({QStringLiteral("Mostra la costruzione\tF5"), QStringLiteral("Copia immagine\tCtrl+C"),
-                                    QStringLiteral("Salva immagine…\tCtrl+S"), QStringLiteral("Stampa…\tCtrl+P"),
-                                    QStringLiteral("Anteprima di stampa…\tCtrl+Shift+P"),
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Mostra la costruzione\tF5"), QStringLiteral("Annulla\tCtrl+Z"),
+                                    QStringLiteral("Ripeti\tCtrl+Shift+Z"), QStringLiteral("\t"),
+                                    QStringLiteral("Elenco dei tracciati…\tCtrl+L"),
+                                    QStringLiteral("Copia i dati\tCtrl+Shift+C"),
+                                    QStringLiteral("Salva i dati…\tCtrl+Shift+D"), QStringLiteral("\t"),
+                                    QStringLiteral("Copia immagine\tCtrl+C"), QStringLiteral("Salva immagine…\tCtrl+S"),
+                                    QStringLiteral("Stampa…\tCtrl+P"), QStringLiteral("Anteprima di stampa…\tCtrl+Shift+P"),
                                     QStringLiteral("Salva lezione…\tCtrl+Shift+S"),
                                     QStringLiteral("Apri lezione…\tCtrl+O")}));
     EXPECT_EQ(dialog.asked, 1);

@@ -379,6 +379,9 @@ TEST_F(PlayerTest, EveryWayOfClosingItLeavesTheDrawingAsItWasPixelForPixel)
         {.tag = "SaveLesson", .close = [this] { press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); },
          .drawingStays = true},
         {.tag = "OpenLesson", .close = [this] { press(Qt::Key_O, Qt::ControlModifier); }, .drawingStays = true},
+        {.tag = "Undo", .close = [this] { press(Qt::Key_Z, Qt::ControlModifier); }, .drawingStays = false},
+        {.tag = "SaveData", .close = [this] { press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier); },
+         .drawingStays = true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.tag);
@@ -407,7 +410,7 @@ TEST_F(PlayerTest, EveryWayOfClosingItLeavesTheDrawingAsItWasPixelForPixel)
             EXPECT_EQ(program().form2().Incr, ratio); // no set-up ran
         }
     }
-    EXPECT_EQ(dialog.asked, 5); // saving, printing, the preview, saving and opening a lesson
+    EXPECT_EQ(dialog.asked, 6); // saving, printing, the preview, saving and opening a lesson, saving the data
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
 }
 
