@@ -8,6 +8,7 @@
 #include "plot/tracing.h"
 #include "plot/axes.h"
 #include "toolkit/palette.h"
+#include "toolkit/rasterizer.h"
 #include "toolkit/surface.h"
 #include "windows/axes.h"
 #include "windows/form2.h"
@@ -529,6 +530,74 @@ void tracingAnew(benchmark::State &state, int tracings)
     }
 }
 
+// Undo on the plot window with the given number of tracings since its last
+// clearing, each iteration timing one undo (or redo) and the update it
+// schedules, and making it again (or taking it back) off the clock.
+enum class Taken { LastTracing, Clear };
+enum class Timed { Undo, Redo };
+
+void plotWindowHistory(benchmark::State &state, int tracings, Taken taken, Timed timed)
+{
+    windows::Form4 *form = plotWindowWith(tracings);
+    if (form == nullptr) {
+        state.SkipWithError("the plot window did not draw its tracings");
+        return;
+    }
+    if (taken == Taken::Clear)
+        form->Command2_Click();
+    toolkit::Surface &surface = form->surface();
+    const std::size_t items = form->drawing().itemCount();
+    const auto step = [&](bool undo) {
+        if (undo)
+            form->Annulla();
+        else
+            form->Ripeti();
+        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
+    };
+    for (auto _ : state) {
+        if (timed == Timed::Redo) {
+            state.PauseTiming();
+            step(true);
+            state.ResumeTiming();
+            step(false);
+        } else {
+            step(true);
+            state.PauseTiming();
+            step(false);
+            state.ResumeTiming();
+        }
+    }
+    if (form->drawing().itemCount() != items) {
+        state.SkipWithError("undo and redo did not give back the drawing");
+        return;
+    }
+    // The drawing before the clear is back for the next benchmark.
+    if (taken == Taken::Clear)
+        form->Annulla();
+    state.counters["items"] = static_cast<double>(items);
+}
+
+// The floor: the visible groups of the same plot window drawn afresh into an
+// image of its size, all of it.
+void wholeRender(benchmark::State &state, int tracings)
+{
+    windows::Form4 *form = plotWindowWith(tracings);
+    if (form == nullptr) {
+        state.SkipWithError("the plot window did not draw its tracings");
+        return;
+    }
+    toolkit::Drawing &drawing = form->drawing();
+    toolkit::Rasterizer raster;
+    for (auto _ : state) {
+        raster.reset(drawing.image().size(), drawing.pixelRatio(), drawing.background());
+        raster.draw(drawing.model());
+        benchmark::DoNotOptimize(raster.pixels());
+    }
+    if (raster.image() != drawing.image())
+        state.SkipWithError("the floor and the plot window draw different pixels");
+    state.counters["items"] = static_cast<double>(drawing.itemCount());
+}
+
 } // namespace
 
 void closeWindows()
@@ -582,6 +651,24 @@ std::vector<Comparison> registerRedrawBenchmarks()
     add("lesson_floor/traced:1000", [](benchmark::State &s) { tracingAnew(s, 1000); });
     comparisons.push_back({"open a lesson of 1000 tracings vs trace them", "lesson_open/tracings:1000",
                            "lesson_floor/traced:1000", 2.5});
+    add("plot_window_undo/last_of_1000", [](benchmark::State &s) {
+        plotWindowHistory(s, 1000, Taken::LastTracing, Timed::Undo);
+    });
+    add("plot_window_undo/clear_of_1000", [](benchmark::State &s) {
+        plotWindowHistory(s, 1000, Taken::Clear, Timed::Undo);
+    });
+    add("plot_window_redo/last_of_1000", [](benchmark::State &s) {
+        plotWindowHistory(s, 1000, Taken::LastTracing, Timed::Redo);
+    });
+    add("whole_render/tracings:1000", [](benchmark::State &s) { wholeRender(s, 1000); });
+    // An undo that uncovers what lay under a tracing draws all again: it may
+    // cost that and its bookkeeping, no more.
+    comparisons.push_back({"undo of the last of 1000 tracings vs drawing all", "plot_window_undo/last_of_1000",
+                           "whole_render/tracings:1000", 1.2});
+    comparisons.push_back({"undo of a clear of 1000 tracings vs drawing all", "plot_window_undo/clear_of_1000",
+                           "whole_render/tracings:1000", 1.2});
+    comparisons.push_back({"redo of the last of 1000 tracings vs a tracing", "plot_window_redo/last_of_1000",
+                           "tracing/" + tracing, 1.0});
 
     for (const Size size : {Size{1280, 720}, Size{3840, 2160}}) {
         for (const double ratio : {plot::kActivationRatio, plot::ratioForPosition(30)}) {

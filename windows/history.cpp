@@ -28,18 +28,21 @@ void History::record(const std::function<void()> &change)
     m_recording = true;
     change();
     m_recording = false;
+    keep(before, settingBefore);
+}
+
+void History::keep(const Entries &before, const Setting &settingBefore)
+{
     const Entries &after = m_drawing.model().entries();
     const Setting settingAfter = m_host.setting();
-
     // The change is what lies between the entries that stayed in front and
     // those that stayed behind.
-    const std::size_t shorter = std::min(before.size(), after.size());
-    std::size_t front = 0;
-    while (front < shorter && same(before[front], after[front]))
-        ++front;
-    std::size_t back = 0;
-    while (back < shorter - front && same(before[before.size() - 1 - back], after[after.size() - 1 - back]))
-        ++back;
+    const auto front = static_cast<std::size_t>(
+        std::mismatch(before.begin(), before.end(), after.begin(), after.end(), same).first - before.begin());
+    const auto most = static_cast<std::ptrdiff_t>(std::min(before.size(), after.size()) - front);
+    const auto back = static_cast<std::size_t>(
+        std::mismatch(before.rbegin(), before.rbegin() + most, after.rbegin(), after.rbegin() + most, same).first
+        - before.rbegin());
     if (front + back == before.size() && front + back == after.size() && settingBefore == settingAfter)
         return;
 

@@ -67,6 +67,9 @@ private:
         Setting after;
     };
 
+    // Keeps what changed since the drawing held those entries and the
+    // setting was that, if anything did, as the next step.
+    void keep(const Entries &before, const Setting &settingBefore);
     // Puts one list of entries in place of the other, when the drawing holds
     // that one where the change says.
     bool exchange(std::size_t first, const Entries &out, const Entries &in);

@@ -4,7 +4,9 @@
 // keys, moves and drags the scroll bar, switches windows (also while a
 // message box is open), resizes and closes them, saves lessons and opens
 // them again, good ones and broken ones, through a stand-in for the file
-// dialog. After every action the program must still be whole:
+// dialog, and on the plot window undoes, redoes, opens the list of tracings,
+// hides, shows and deletes tracings in it, switches to it and back and copies
+// the numbers. After every action the program must still be whole:
 // - one instance of each window, the one the registry holds;
 // - the colour counter between tracings within 0 to 13;
 // - the calibration ratio 0.51, the ratio of the bar's position or that of
@@ -12,6 +14,8 @@
 // - a saved lesson holds what the plot window showed; an opened one shows
 //   what it holds; a broken one is reported and changes nothing;
 // - nothing that is not a finite number reached a drawing surface;
+// - after undo, redo or a change in the list of tracings, the plot window's
+//   image is what its visible groups give and the list shows every tracing;
 // - the program ended only through "ESCI" or the close of its last window,
 //   and then every window is gone; it is then started again;
 // - copying, saving and printing the plot's drawing change nothing of the
@@ -42,9 +46,12 @@
 #include "windows/form3.h"
 #include "windows/form4.h"
 #include "windows/player.h"
+#include "windows/records.h"
+#include "windows/tracinglist.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -59,11 +66,13 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeView>
 #include <QWheelEvent>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -289,12 +298,14 @@ public:
         if (m_done < m_actions)
             return;
         std::printf("soak: seed %llu, %ld actions, %ld program runs, %ld ended through ESCI, "
-                    "%ld through the close of the last window, %ld reached the plot, %ld actions with it open, %lld messages, "
+                    "%ld through the close of the last window, %ld reached the plot, %ld actions with it open "
+                    "(%ld with its history, list or numbers), %lld messages, "
                     "%d file and print dialogs stood in for, %ld actions with the player open, %ld closes of the player; "
                     "lessons: %ld saved, %ld opened, %ld refused\n",
                     static_cast<unsigned long long>(m_seed), m_done, m_runs, m_esciEnds, m_closeEnds,
-                    m_plotRuns + (program().hasForm4() ? 1 : 0), m_plotActions, m_messages, m_dialogs.opened,
-                    m_playerOpenActions, m_playerCloses, m_lessonsSaved, m_lessonsOpened, m_lessonsRefused);
+                    m_plotRuns + (program().hasForm4() ? 1 : 0), m_plotActions, m_historyActions, m_messages,
+                    m_dialogs.opened, m_playerOpenActions, m_playerCloses, m_lessonsSaved, m_lessonsOpened,
+                    m_lessonsRefused);
     }
 
 private:
@@ -424,6 +435,11 @@ private:
         app::Registry &r = program();
         if (r.hasForm4() && r.form4().player->isOpen() && m_dice.oneIn(2)) {
             playTheConstruction();
+            return;
+        }
+        // On the plot window, now and then: undo, redo, the list, the numbers.
+        if (r.hasForm4() && r.form4().isVisible() && m_dice.oneIn(8)) {
+            useTheHistory();
             return;
         }
         const int roll = m_dice.below(104);
@@ -953,6 +969,118 @@ private:
         }
     }
 
+    // The keys, the list of tracings and the numbers, as a user of the plot
+    // window takes them; each is checked at once or by historyWhole().
+    void useTheHistory()
+    {
+        windows::Form4 &plot = program().form4();
+        windows::TracingList *list = plot.tracingList();
+        const bool listOpen = list != nullptr && list->isVisible();
+        const int rows = listOpen ? list->Rows->model()->rowCount() : 0;
+        QWidget *keys = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &plot;
+        m_historyUsed = true;
+        ++m_historyActions;
+        switch (m_dice.below(10)) {
+        case 0:
+        case 1:
+            note("key Ctrl+Z to " + describe(keys));
+            QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+            break;
+        case 2:
+            note("key Ctrl+Y to " + describe(keys));
+            QTest::keyClick(keys, Qt::Key_Y, Qt::ControlModifier);
+            break;
+        case 3:
+            note("key Ctrl+Shift+Z to " + describe(keys));
+            QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            break;
+        case 4: {
+            if (!plot.history().canUndo())
+                return;
+            note("undo and redo: nothing changes");
+            const auto entries = plot.drawing().model().entries();
+            const std::int16_t colour = program().form3().Miocolor;
+            plot.Annulla();
+            plot.Ripeti();
+            const auto &now = plot.drawing().model().entries();
+            const bool same = std::equal(entries.begin(), entries.end(), now.begin(), now.end(),
+                                         [](const auto &a, const auto &b) { return a.group == b.group && a.hidden == b.hidden; });
+            if (!same || program().form3().Miocolor != colour)
+                m_historyFault = "an undo and a redo did not give back the same drawing and colour counter";
+            break;
+        }
+        case 5:
+            note("key Ctrl+L to the plot window");
+            plot.Command3->setFocus();
+            QTest::keyClick(plot.Command3, Qt::Key_L, Qt::ControlModifier);
+            break;
+        case 6:
+        case 7: {
+            if (rows == 0)
+                return;
+            const int row = m_dice.below(rows);
+            list->Rows->setCurrentIndex(list->Rows->model()->index(row, m_dice.below(3)));
+            const bool remove = m_dice.oneIn(3);
+            note(std::string(remove ? "delete" : "show or hide") + " row " + std::to_string(row) + " of the list");
+            if (remove && m_dice.oneIn(2))
+                QTest::mouseClick(list->Elimina, Qt::LeftButton);
+            else
+                QTest::keyClick(list->Rows, remove ? Qt::Key_Delete : Qt::Key_Space);
+            break;
+        }
+        case 8: {
+            if (!listOpen || program().current() != &plot)
+                return;
+            note("the window system activates the list, then the plot window");
+            const std::size_t drawn = plot.drawing().itemCount();
+            QWindowSystemInterface::handleWindowActivated(list->windowHandle());
+            testing_support::processEvents();
+            QWindowSystemInterface::handleWindowActivated(plot.windowHandle());
+            testing_support::processEvents();
+            if (plot.drawing().itemCount() != drawn || program().current() != &plot)
+                m_historyFault = "switching to the list of tracings and back ran the plot window's set-up";
+            break;
+        }
+        default:
+            note("key Ctrl+Shift+C to " + describe(keys));
+            QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+            if (keys->window() == &plot
+                && !QGuiApplication::clipboard()->text().startsWith(QStringLiteral("tracciato\tALFA\t")))
+                m_historyFault = "the numbers copied have no header";
+            break;
+        }
+    }
+
+    // After the history was used: the plot window's image is what drawing its
+    // visible groups afresh gives, and an open list shows every tracing.
+    bool historyWhole()
+    {
+        if (!std::exchange(m_historyUsed, false))
+            return true;
+        if (!m_historyFault.empty())
+            return failed(std::exchange(m_historyFault, {}));
+        app::Registry &r = program();
+        if (!r.hasForm4())
+            return true;
+        windows::Form4 &plot = r.form4();
+        toolkit::Drawing &drawing = plot.drawing();
+        toolkit::Rasterizer fresh;
+        fresh.reset(drawing.image().size(), drawing.pixelRatio(), drawing.background());
+        fresh.draw(drawing.model());
+        if (fresh.image() != drawing.image())
+            return failed("the plot window's image is not what its visible groups give");
+        const windows::TracingList *list = plot.tracingList();
+        if (list != nullptr && list->isVisible()) {
+            const auto &entries = drawing.model().entries();
+            const auto tracings = std::count_if(entries.begin(), entries.end(), [](const auto &entry) {
+                return windows::tracingOf(*entry.group) != nullptr;
+            });
+            if (list->Rows->model()->rowCount() != tracings)
+                return failed("the list of tracings does not show every tracing of the drawing");
+        }
+        return true;
+    }
+
     // A switch to another window of the program runs that window's set-up
     // and makes it current; a switch to another program, or to the window
     // that is already current, runs none.
@@ -1140,8 +1268,9 @@ private:
         } keys[] = {{"Ctrl+C", Qt::ControlModifier, Qt::Key_C},
                     {"Ctrl+S", Qt::ControlModifier, Qt::Key_S},
                     {"Ctrl+P", Qt::ControlModifier, Qt::Key_P},
-                    {"Ctrl+Shift+P", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P}};
-        const auto &chosen = keys[m_dice.below(4)];
+                    {"Ctrl+Shift+P", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P},
+                    {"Ctrl+Shift+D", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_D}};
+        const auto &chosen = keys[m_dice.below(5)];
         note(std::string("key ") + chosen.name + " to " + describe(target));
         const std::size_t items = plotWindow.drawing().itemCount();
         const std::int16_t colour = r.form3().Miocolor;
@@ -1246,7 +1375,7 @@ private:
 
         if (r.current() != nullptr && !r.current()->isVisible())
             return failed("the current window is not open");
-        if (!checkSwitch() || !checkPlayer())
+        if (!checkSwitch() || !checkPlayer() || !historyWhole())
             return false;
         checkBoxSwitch();
         if (!m_boxFault.empty())
@@ -1282,12 +1411,15 @@ private:
     bool m_inBox = false;
     toolkit::Window *m_boxSwitch = nullptr;
     std::string m_boxFault;
+    bool m_historyUsed = false;
+    std::string m_historyFault;
     bool m_verbose = fromEnvironment("MORVELTA_SOAK_VERBOSE", 0) != 0;
     long m_runs = 0;
     long m_esciEnds = 0;
     long m_closeEnds = 0;
     long m_plotRuns = 0;
     long m_plotActions = 0;
+    long m_historyActions = 0;
     long long m_messages = 0;
     StandInDialogs m_dialogs{*this};
     Snapshot m_playerAction;
