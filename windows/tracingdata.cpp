@@ -48,7 +48,7 @@ QString tracingTable(const toolkit::DrawingModel &model, QChar separator)
 {
     QString table;
     addRow(table, text::kDataColumns, separator);
-    int tracings = 0;
+    long long tracings = 0;
     for (const toolkit::DrawingModel::Entry &entry : model.entries()) {
         const TracingGroupRecord *made = tracingOf(*entry.group);
         if (made == nullptr)
@@ -62,7 +62,7 @@ QString tracingTable(const toolkit::DrawingModel &model, QChar separator)
             const plot::TracingRecord::Increments read = tracing.incrementsAt(ALFA);
             const plot::Step step = plot::tracingStep(setup, ALFA, read.V1e, read.V2e);
             addRow(table,
-                   {toolkit::doubleToText(tracings), toolkit::doubleToText(ALFA), valueIf(!step.stopped, step.X1),
+                   {toolkit::integerToText(tracings), toolkit::integerToText(ALFA), valueIf(!step.stopped, step.X1),
                     valueIf(!step.stopped, step.Y1), valueIf(step.hasPoint2, step.X2),
                     valueIf(step.hasPoint2, step.Y2), valueIf(step.hasPointE, step.XE),
                     valueIf(step.hasPointE, step.YE), drawn(step.drawsPoint1()), drawn(step.drawsPoint2()),

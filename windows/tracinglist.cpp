@@ -132,7 +132,7 @@ public:
             return {};
         switch (static_cast<Column>(index.column())) {
         case Number:
-            return number(index.row() + 1);
+            return toolkit::integerToText(index.row() + 1);
         case Colours:
             return text::colourName(colour);
         case ColourE:
@@ -147,9 +147,9 @@ public:
         case IncrementAB:
             return increments(tracing, false);
         case Points:
-            return number(static_cast<double>(r.group->dots().size()));
+            return toolkit::integerToText(static_cast<long long>(r.group->dots().size()));
         case Messages:
-            return number(static_cast<double>(tracing.messages.size()));
+            return toolkit::integerToText(static_cast<long long>(tracing.messages.size()));
         }
         return {};
     }

@@ -1043,8 +1043,10 @@ private:
         }
         default:
             note("key Ctrl+Shift+C to " + describe(keys));
+            QGuiApplication::clipboard()->clear();
             QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-            if (keys->window() == &plot
+            // The key is the plot window's, and the list's window has none.
+            if (QApplication::activeWindow() == &plot && keys->window() == &plot
                 && !QGuiApplication::clipboard()->text().startsWith(QStringLiteral("tracciato\tALFA\t")))
                 m_historyFault = "the numbers copied have no header";
             break;
