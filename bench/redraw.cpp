@@ -657,9 +657,11 @@ std::vector<Comparison> registerRedrawBenchmarks()
     add("plot_window_undo/clear_of_1000", [](benchmark::State &s) {
         plotWindowHistory(s, 1000, Taken::Clear, Timed::Undo);
     });
-    add("plot_window_redo/last_of_1000", [](benchmark::State &s) {
+    // Each redo needs an undo off the clock, 200 times dearer: a fixed count
+    // keeps the benchmark to about a second.
+    benchmark::RegisterBenchmark("plot_window_redo/last_of_1000", [](benchmark::State &s) {
         plotWindowHistory(s, 1000, Taken::LastTracing, Timed::Redo);
-    });
+    })->Unit(benchmark::kMicrosecond)->Iterations(200);
     add("whole_render/tracings:1000", [](benchmark::State &s) { wholeRender(s, 1000); });
     // An undo that uncovers what lay under a tracing draws all again: it may
     // cost that and its bookkeeping, no more.
@@ -667,7 +669,7 @@ std::vector<Comparison> registerRedrawBenchmarks()
                            "whole_render/tracings:1000", 1.2});
     comparisons.push_back({"undo of a clear of 1000 tracings vs drawing all", "plot_window_undo/clear_of_1000",
                            "whole_render/tracings:1000", 1.2});
-    comparisons.push_back({"redo of the last of 1000 tracings vs a tracing", "plot_window_redo/last_of_1000",
+    comparisons.push_back({"redo of the last of 1000 tracings vs a tracing", "plot_window_redo/last_of_1000/iterations:200",
                            "tracing/" + tracing, 1.0});
 
     for (const Size size : {Size{1280, 720}, Size{3840, 2160}}) {

@@ -34,18 +34,13 @@ struct Row {
     bool hidden;
 };
 
-QString number(double value)
-{
-    return toolkit::doubleToText(value);
-}
-
 // The increments as the steps read them, in order: one pair but for a tracing
 // whose boxes changed while it ran.
 QString increments(const plot::TracingRecord &tracing, bool ofOA)
 {
     QStringList read;
     for (const plot::TracingRecord::Increments &i : tracing.increments) {
-        const QString text = number(ofOA ? i.V1e : i.V2e);
+        const QString text = toolkit::doubleToText(ofOA ? i.V1e : i.V2e);
         if (read.isEmpty() || read.last() != text)
             read << text;
     }
@@ -141,7 +136,7 @@ public:
         case AngleOA:
         case AB:
         case AngleAB:
-            return number(tracing.constants[static_cast<std::size_t>(index.column() - OA)]);
+            return toolkit::doubleToText(tracing.constants[static_cast<std::size_t>(index.column() - OA)]);
         case IncrementOA:
             return increments(tracing, true);
         case IncrementAB:
