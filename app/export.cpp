@@ -3,9 +3,11 @@
 #include "lesson/lesson.h"
 #include "toolkit/drawing.h"
 #include "toolkit/drawingexport.h"
+#include "toolkit/savedialog.h"
 #include "windows/lessondrawing.h"
 #include "windows/picturetext.h"
 #include "windows/texts.h"
+#include "windows/tracingdata.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -25,6 +27,14 @@ template <toolkit::ImageFormat format> bool write(toolkit::Drawing &drawing, con
     return toolkit::saveDrawing(drawing, path, format, windows::pictureText(drawing.model()));
 }
 
+// The numbers of its visible tracings, as the plot window saves them. Not
+// const: every format's writer takes the drawing alike.
+// cppcheck-suppress constParameter
+bool writeTable(toolkit::Drawing &drawing, const QString &path)
+{
+    return toolkit::saveFile(path, windows::tracingCsv(drawing.model()));
+}
+
 // An export writes what it was asked for and nothing else: Qt's own remarks
 // (a missing runtime folder, a platform's limits) are not the program's.
 void onlyFatal(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -41,7 +51,7 @@ const std::vector<OutputFormat> &outputFormats()
         {QStringLiteral(".png"), write<toolkit::ImageFormat::Png>},
         {QStringLiteral(".svg"), write<toolkit::ImageFormat::Svg>},
         {QStringLiteral(".pdf"), write<toolkit::ImageFormat::Pdf>},
-        {QStringLiteral(".csv"), nullptr}, // once the tracings' data table exists
+        {QStringLiteral(".csv"), writeTable},
     };
     return formats;
 }

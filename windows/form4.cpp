@@ -360,10 +360,7 @@ void Form4::SalvaDati()
                                              {{text::kCsvFilter, QStringLiteral("csv")}}, toolkit::Folder::Documents);
     if (!chosen)
         return;
-    // UTF-8 with its mark, by which spreadsheets tell it from older encodings.
-    const QByteArray csv = QByteArrayLiteral("\xEF\xBB\xBF")
-                           + tracingTable(drawing().model(), toolkit::fieldSeparator()).toUtf8();
-    if (!toolkit::saveFile(chosen->path, csv))
+    if (!toolkit::saveFile(chosen->path, tracingCsv(drawing().model())))
         tell(text::dataNotSaved(chosen->path));
 }
 

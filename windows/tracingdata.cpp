@@ -73,4 +73,9 @@ QString tracingTable(const toolkit::DrawingModel &model, QChar separator)
     return table;
 }
 
+QByteArray tracingCsv(const toolkit::DrawingModel &model)
+{
+    return QByteArrayLiteral("\xEF\xBB\xBF") + tracingTable(model, toolkit::fieldSeparator()).toUtf8();
+}
+
 } // namespace windows

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 
@@ -20,5 +21,10 @@ namespace windows {
 // the separator given, rows end with a line feed; a field that holds the
 // separator, a quote or a line break is quoted.
 QString tracingTable(const toolkit::DrawingModel &model, QChar separator);
+
+// The same table as a CSV file under the regional settings in force:
+// toolkit::fieldSeparator() between the fields, UTF-8 with its mark, by which
+// spreadsheets tell it from older encodings.
+QByteArray tracingCsv(const toolkit::DrawingModel &model);
 
 } // namespace windows

@@ -113,8 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                  .action = Action::Export,
                  .lesson = kLesson,
                  .output = QStringLiteral("a.pdf")},
-        ParseRow{.what = "an export to CSV, not built yet", .arguments = words("--export a.csv lezione.morvelta"),
-                 .action = Action::WrongUsage},
+        ParseRow{.what = "an export to CSV",
+                 .arguments = words("--export a.csv lezione.morvelta"),
+                 .action = Action::Export,
+                 .lesson = kLesson,
+                 .output = QStringLiteral("a.csv")},
         ParseRow{.what = "a size of zero", .arguments = words("--export a.png --size 0x10 lezione.morvelta"),
                  .action = Action::WrongUsage},
         ParseRow{.what = "a size beyond the largest", .arguments = words("--export a.png --size 8193x10 lezione.morvelta"),
@@ -155,7 +158,8 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay)
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
     EXPECT_EQ(QString::fromLocal8Bit(help.out),
-              windows::text::commandLineHelp({QStringLiteral(".png"), QStringLiteral(".svg"), QStringLiteral(".pdf")}));
+              windows::text::commandLineHelp(
+                  {QStringLiteral(".png"), QStringLiteral(".svg"), QStringLiteral(".pdf"), QStringLiteral(".csv")}));
     EXPECT_TRUE(help.out.contains("--export USCITA")) << help.out.toStdString();
 
     const Ran version = runProgram({QStringLiteral("--version")});
@@ -270,6 +274,23 @@ TEST_F(ExportTest, EachFormatIsTheFileThePlotWindowSaves)
     EXPECT_TRUE(saved.contains(QStringLiteral("Title")));
 }
 
+TEST_F(ExportTest, TheNumbersAreTheFileThePlotWindowSaves)
+{
+    app::start(registry(), lessonPath());
+    processEvents();
+    dialog.path = file("finestra.csv");
+    registry().form4().SalvaDati();
+    const QByteArray saved = contents(dialog.path);
+    // The lesson's visible tracings, 91 steps each, under a header.
+    ASSERT_EQ(saved.count('\n'), 1 + 2 * 91);
+
+    const Ran run = runProgram({QStringLiteral("--export"), file("riga.csv"), lessonPath()});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(contents(file("riga.csv")), saved);
+}
+
 TEST_F(ExportTest, TheSizeIsTheDrawingsInPixels)
 {
     const QByteArray png = savedByThePlotWindow(QSize(801, 533), "finestra.png");
@@ -335,8 +356,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .says = "impossibile scrivere"},
         FailingRow{.what = "an unknown format", .arguments = words("--export %F/nuova.jpg %L"), .status = 2,
                    .says = "formato d'uscita sconosciuto"},
-        FailingRow{.what = "CSV, not built yet", .arguments = words("--export %F/nuova.csv %L"), .status = 2,
-                   .says = "il formato .csv non è ancora disponibile"},
+        FailingRow{.what = "a CSV in a folder that is not there", .arguments = words("--export %F/manca/nuova.csv %L"),
+                   .status = 1, .says = "impossibile scrivere"},
         FailingRow{.what = "a size that is no size", .arguments = words("--export %F/prima.png --size 1920 %L"),
                    .status = 2, .says = "dimensione non valida"},
         FailingRow{.what = "an unknown option", .arguments = words("--colori %L"), .status = 2,
