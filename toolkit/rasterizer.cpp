@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace toolkit {
@@ -23,9 +24,22 @@ float single(double value)
     return static_cast<float>(std::clamp(value, -largest, largest));
 }
 
-} // namespace
+// What placing and filling a dot takes is local, so that it is inlined: the
+// library is built position-independent, and there the compiler calls out
+// of line any function another library could replace.
 
-QRgb Rasterizer::dotColour(std::uint8_t paletteIndex)
+// std::floor, which without SSE4.1 is a call into the library. Exact for
+// every double: from 2^52 on a double is whole already.
+double floorOf(double value)
+{
+    if (!(std::fabs(value) < 4503599627370496.0))
+        return value;
+    // Without a branch: which way a dot's centre falls is a toss-up.
+    const auto whole = static_cast<double>(static_cast<std::int64_t>(value));
+    return whole - static_cast<double>(whole > value);
+}
+
+QRgb shadeOf(std::uint8_t paletteIndex)
 {
     // Made once: a calibration pass asks for the same colour 3600 times.
     static const auto shades = [] {
@@ -37,6 +51,44 @@ QRgb Rasterizer::dotColour(std::uint8_t paletteIndex)
         return table;
     }();
     return shades[std::min<std::size_t>(paletteIndex, kOutsidePalette)];
+}
+
+int penPixels(int pen, qreal ratio)
+{
+    return ratio == 1 ? std::max(1, pen) : std::max(1, static_cast<int>(std::lround(pen * ratio)));
+}
+
+// The device pixels a dot covers, cut to the image.
+QRect squareOf(const Dot &dot, const UserMapping &mapping, QSize pixels, int pen)
+{
+    const QPointF centre = mapping.toPixels(dot.x, dot.y);
+    if (!finite(centre))
+        return {};
+    const double half = (pen - 1) / 2.0;
+    const double left = floorOf(centre.x() - half);
+    const double top = floorOf(centre.y() - half);
+    if (left >= pixels.width() || top >= pixels.height() || left + pen <= 0 || top + pen <= 0)
+        return {};
+    const int x0 = std::max(static_cast<int>(left), 0);
+    const int y0 = std::max(static_cast<int>(top), 0);
+    const int x1 = std::min(static_cast<int>(left) + pen, pixels.width());
+    const int y1 = std::min(static_cast<int>(top) + pen, pixels.height());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void fillPixels(uchar *scanLines, qsizetype stride, const QRect &r, QRgb pixel)
+{
+    for (int row = r.top(); row <= r.bottom(); ++row) {
+        auto *line = reinterpret_cast<QRgb *>(scanLines + row * stride);
+        std::fill(line + r.left(), line + r.left() + r.width(), pixel);
+    }
+}
+
+} // namespace
+
+QRgb Rasterizer::dotColour(std::uint8_t paletteIndex)
+{
+    return shadeOf(paletteIndex);
 }
 
 void Rasterizer::reset(QSize pixels, qreal ratio, QRgb background)
@@ -72,15 +124,6 @@ const QImage &Rasterizer::image()
     return m_image;
 }
 
-uchar *Rasterizer::bits()
-{
-    if (m_bits == nullptr) {
-        m_bits = m_image.bits();
-        m_stride = m_image.bytesPerLine();
-    }
-    return m_bits;
-}
-
 const UserMapping &Rasterizer::mappingFor(UserSize size)
 {
     if (!(size == m_mappedSize) || m_pixels != m_mappedPixels) {
@@ -98,35 +141,19 @@ QPointF Rasterizer::toPixels(UserSize size, float x, float y) const
 
 int Rasterizer::devicePen(int pen) const
 {
-    return m_ratio == 1 ? std::max(1, pen) : std::max(1, static_cast<int>(std::lround(pen * m_ratio)));
+    return penPixels(pen, m_ratio);
 }
 
 QRect Rasterizer::dotRect(const Dot &dot, const UserMapping &mapping) const
 {
-    const int pen = devicePen(dot.pen);
-    const QPointF centre = mapping.toPixels(dot.x, dot.y);
-    if (!finite(centre))
-        return {};
-    const double half = (pen - 1) / 2.0;
-    const double left = std::floor(centre.x() - half);
-    const double top = std::floor(centre.y() - half);
-    if (left >= m_pixels.width() || top >= m_pixels.height() || left + pen <= 0 || top + pen <= 0)
-        return {};
-    // The square, cut to the image.
-    const int x0 = std::max(static_cast<int>(left), 0);
-    const int y0 = std::max(static_cast<int>(top), 0);
-    const int x1 = std::min(static_cast<int>(left) + pen, m_pixels.width());
-    const int y1 = std::min(static_cast<int>(top) + pen, m_pixels.height());
-    return {x0, y0, x1 - x0, y1 - y0};
+    return squareOf(dot, mapping, m_pixels, devicePen(dot.pen));
 }
 
 void Rasterizer::fillRect(const QRect &r, QRgb pixel)
 {
+    // bits() sets the stride: it comes first.
     uchar *const scanLines = bits();
-    for (int row = r.top(); row <= r.bottom(); ++row) {
-        auto *line = reinterpret_cast<QRgb *>(scanLines + row * m_stride);
-        std::fill(line + r.left(), line + r.left() + r.width(), pixel);
-    }
+    fillPixels(scanLines, m_stride, r, pixel);
 }
 
 QRect Rasterizer::draw(const Dot &dot, UserSize size)
@@ -185,8 +212,17 @@ QRect Rasterizer::draw(const Line &line, UserSize size)
 void Rasterizer::draw(const Group &group, std::size_t shownDots)
 {
     const UserSize size = group.userSize();
-    group.forEachItem([&](const Dot &dot) { draw(dot, size); }, [&](const Line &line) { draw(line, size); },
-                      shownDots);
+    // A copy, which drawing a line cannot change.
+    const UserMapping mapping = mappingFor(size);
+    group.forEachItem(
+        [&](const Dot &dot) {
+            const QRect square = squareOf(dot, mapping, m_pixels, penPixels(dot.pen, m_ratio));
+            if (square.isEmpty())
+                return;
+            uchar *const scanLines = bits();
+            fillPixels(scanLines, m_stride, square, shadeOf(dot.colour));
+        },
+        [&](const Line &line) { draw(line, size); }, shownDots);
 }
 
 void Rasterizer::draw(const DrawingModel &model)

@@ -54,7 +54,14 @@ public:
 private:
     const UserMapping &mappingFor(UserSize size);
     int devicePen(int pen) const;
-    uchar *bits();
+    uchar *bits()
+    {
+        if (m_bits == nullptr) {
+            m_bits = m_image.bits();
+            m_stride = m_image.bytesPerLine();
+        }
+        return m_bits;
+    }
     void fillRect(const QRect &r, QRgb pixel);
     // Where a line lands in device pixels, cut to a little more than the
     // image, with its pen in device pixels; nothing when it misses the image.
