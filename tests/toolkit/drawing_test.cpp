@@ -342,7 +342,9 @@ TEST_F(DrawingTest, EachChangeOfTheKeptDrawingGivesThePixelsOfItsVisibleGroups)
             c.prepare(d);
             d.takeChanges();
             const QImage before = d.image().copy();
+            const QImage kept = d.image(); // a copy someone keeps, as the clipboard does
             c.change(d);
+            EXPECT_EQ(kept, before);
 
             toolkit::Rasterizer fresh;
             fresh.reset(d.image().size(), ratio, kBackground.rgba());
