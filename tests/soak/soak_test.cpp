@@ -61,7 +61,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -905,19 +904,7 @@ private:
             return;
         QScrollBar *bar = m_dice.pick(bars);
         maybeBringToFront(bar->window());
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.orientation = bar->orientation();
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.singleStep = bar->singleStep();
-        option.pageStep = bar->pageStep();
-        option.upsideDown = bar->invertedAppearance();
-        const auto part = [&](QStyle::SubControl control) {
-            return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, control, bar);
-        };
+        const auto part = [bar](QStyle::SubControl control) { return testing_support::scrollBarPart(*bar, control); };
         switch (m_dice.below(5)) {
         case 0: {
             const QStyle::SubControl controls[] = {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine,

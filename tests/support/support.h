@@ -13,8 +13,13 @@
 
 #include <functional>
 
+#include <QObject>
+#include <QRegion>
+#include <QStyle>
+
 class QAbstractButton;
 class QLineEdit;
+class QScrollBar;
 
 namespace testing_support {
 
@@ -56,6 +61,18 @@ QMap<QString, QString> pdfInfo(const QString &path);
 // The smallest rectangle holding every pixel of exactly this colour; empty
 // when there is none.
 QRect boundsOf(const QImage &image, QColor colour);
+
+// Collects the region of every paint event of the widgets it watches.
+class PaintRecorder final : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// Where a part of a scroll bar lies, as its style places it.
+QRect scrollBarPart(const QScrollBar &bar, QStyle::SubControl part);
 
 // A widget test starts with the message recorder cleared and the Italian
 // regional settings, and leaves the C settings behind.

@@ -5,6 +5,12 @@
 #include "toolkit/savedialog.h"
 #include "windows/navigator.h"
 
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QStringList>
+#include <QTemporaryDir>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -89,6 +95,37 @@ template <typename Program> void acceptDefaultConstants(Program &program)
 {
     acceptDefaultConstants(program.form2(), program.form3());
 }
+
+// The plot window on the usual road, a stand-in for its file and print
+// dialogs, an empty clipboard and a scratch folder for what it writes.
+template <typename Dialog> class PlotWindowTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        toolkit::SaveDialog::replace(&dialog);
+        QGuiApplication::clipboard()->clear();
+        acceptDefaultConstants(program());
+    }
+
+    void TearDown() override
+    {
+        toolkit::SaveDialog::replace(nullptr);
+        WindowTest::TearDown();
+    }
+
+    windows::Form4 &open()
+    {
+        showAndSettle(windows::WindowName::Form4);
+        return program().form4();
+    }
+
+    QStringList filesWritten() const { return QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+
+    QTemporaryDir folder;
+    Dialog dialog;
+};
 
 // Two points of the first tracing at the ratio 0.55 with the default
 // constants (step 30): point 1 on OA, in the tracing's colour, and point E,

@@ -9,7 +9,6 @@
 #include "support.h"
 #include "toolkit/palette.h"
 
-#include <QPaintEvent>
 
 #include <cstdint>
 
@@ -42,19 +41,7 @@ TEST_F(SurfaceTest, TheDrawingFollowsTheSurfacesSizeAndColours)
     EXPECT_EQ(surface.drawing().image().size(), QSize(640, 480));
 }
 
-// Collects the region of every paint event a widget receives.
-class PaintRecorder final : public QObject {
-public:
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent *>(event)->region();
-        return QObject::eventFilter(watched, event);
-    }
-};
+using testing_support::PaintRecorder;
 
 TEST_F(SurfaceTest, AfterACalibrationPassOnlyWhatChangedIsRepainted)
 {

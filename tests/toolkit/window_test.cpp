@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -79,20 +78,6 @@ public:
     QScrollBar *bar = nullptr;
 };
 
-// Where on the bar a part of it lies.
-QRect partOf(QScrollBar *bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-}
 
 TEST(ScrollBar, EveryClickOnTheTrackStepsByOneWhicheverTheButton)
 {
@@ -103,14 +88,14 @@ TEST(ScrollBar, EveryClickOnTheTrackStepsByOneWhicheverTheButton)
     int expected = 1;
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton, Qt::RightButton, Qt::MiddleButton}) {
         // Far to the right of the thumb, where a jump would land near the end.
-        const QRect track = partOf(bar, QStyle::SC_ScrollBarAddPage);
+        const QRect track = testing_support::scrollBarPart(*bar, QStyle::SC_ScrollBarAddPage);
         ASSERT_FALSE(track.isEmpty());
         QTest::mouseClick(bar, button, Qt::NoModifier, QPoint(track.right() - 2, track.center().y()));
         testing_support::processEvents();
         EXPECT_EQ(bar->value(), ++expected) << "button " << button;
     }
     // And back towards the start.
-    const QRect before = partOf(bar, QStyle::SC_ScrollBarSubPage);
+    const QRect before = testing_support::scrollBarPart(*bar, QStyle::SC_ScrollBarSubPage);
     QTest::mouseClick(bar, Qt::MiddleButton, Qt::NoModifier, QPoint(before.left() + 2, before.center().y()));
     EXPECT_EQ(bar->value(), expected - 1);
 }
@@ -122,7 +107,7 @@ TEST(ScrollBar, AMiddleDragOfTheThumbCountsOnceAtItsRelease)
     testing_support::processEvents();
     QScrollBar *bar = window.bar;
     QSignalSpy changes(bar, &QScrollBar::valueChanged);
-    const QPoint from = partOf(bar, QStyle::SC_ScrollBarSlider).center();
+    const QPoint from = testing_support::scrollBarPart(*bar, QStyle::SC_ScrollBarSlider).center();
     const QPoint to(bar->width() - 5, from.y());
     QTest::mousePress(bar, Qt::MiddleButton, Qt::NoModifier, from);
     for (int step = 1; step <= 4; ++step)

@@ -35,34 +35,7 @@ using testing_support::kPoint1Y;
 using testing_support::kPointEX;
 using testing_support::kPointEY;
 
-class DrawingExportTest : public testing_support::WindowTest {
-protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        toolkit::SaveDialog::replace(&dialog);
-        QGuiApplication::clipboard()->clear();
-        testing_support::acceptDefaultConstants(program());
-    }
-
-    void TearDown() override
-    {
-        toolkit::SaveDialog::replace(nullptr);
-        WindowTest::TearDown();
-    }
-
-    windows::Form4 &open()
-    {
-        showAndSettle(WindowName::Form4);
-        return program().form4();
-    }
-
-    QStringList filesWritten() const { return QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
-
-    QTemporaryDir folder;
-    testing_support::ScriptedSaveDialog dialog;
-};
+class DrawingExportTest : public testing_support::PlotWindowTest<testing_support::ScriptedSaveDialog> {};
 
 TEST_F(DrawingExportTest, CtrlCPutsTheDrawingOnTheClipboard)
 {

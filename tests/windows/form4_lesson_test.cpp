@@ -93,28 +93,8 @@ struct Held {
     bool operator==(const Held &) const = default;
 };
 
-class Form4LessonTest : public testing_support::WindowTest {
+class Form4LessonTest : public testing_support::PlotWindowTest<LessonDialog> {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        toolkit::SaveDialog::replace(&dialog);
-        testing_support::acceptDefaultConstants(program());
-    }
-
-    void TearDown() override
-    {
-        toolkit::SaveDialog::replace(nullptr);
-        WindowTest::TearDown();
-    }
-
-    windows::Form4 &open()
-    {
-        showAndSettle(WindowName::Form4);
-        return program().form4();
-    }
-
     Held held()
     {
         windows::Form4 &form = program().form4();
@@ -147,8 +127,6 @@ protected:
 
     QString file(const char *name) const { return folder.filePath(QLatin1String(name)); }
 
-    QTemporaryDir folder;
-    LessonDialog dialog;
 };
 
 TEST_F(Form4LessonTest, TheKeysSaveAndOpenThroughTheFileDialogFromAnyControl)

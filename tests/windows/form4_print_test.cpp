@@ -122,34 +122,7 @@ const Route kRoutes[] = {
     {"Ctrl+S saves as PDF", Qt::ControlModifier, Qt::Key_S, QStringLiteral("Salva immagine"), true},
 };
 
-class Form4PrintTest : public testing_support::WindowTest {
-protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        toolkit::SaveDialog::replace(&dialogs);
-        QGuiApplication::clipboard()->clear();
-        testing_support::acceptDefaultConstants(program());
-    }
-
-    void TearDown() override
-    {
-        toolkit::SaveDialog::replace(nullptr);
-        WindowTest::TearDown();
-    }
-
-    windows::Form4 &open()
-    {
-        showAndSettle(WindowName::Form4);
-        return program().form4();
-    }
-
-    QStringList filesWritten() const { return QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
-
-    QTemporaryDir folder;
-    ScriptedDialogs dialogs;
-};
+class Form4PrintTest : public testing_support::PlotWindowTest<ScriptedDialogs> {};
 
 // The dots of the drawing where the page shows them: the drawing's
 // rectangle on the page is found by its background, and a user point lands
@@ -168,10 +141,10 @@ TEST_F(Form4PrintTest, ThePageIsTheDrawingInProportionWithALineForEachTracing)
     for (const Route &route : kRoutes) {
         SCOPED_TRACE(route.what);
         const QString path = folder.filePath(QString::fromLatin1(route.what) + QStringLiteral(".pdf"));
-        dialogs.answerPath = path;
-        dialogs.asked.clear();
+        dialog.answerPath = path;
+        dialog.asked.clear();
         press(form.Command3, route.modifiers, route.key);
-        EXPECT_EQ(dialogs.asked, QStringList(route.caption));
+        EXPECT_EQ(dialog.asked, QStringList(route.caption));
         EXPECT_TRUE(messages().texts.isEmpty());
         ASSERT_TRUE(QFile::exists(path));
 
@@ -305,7 +278,7 @@ TEST_F(Form4PrintTest, OnlyVisibleTracingsHaveALineAndEachKeepsItsNumber)
     EXPECT_EQ(QColor::fromRgb(text.lines[1].colour), toolkit::paletteColor(3));
 
     const QString path = folder.filePath(QStringLiteral("stampa.pdf"));
-    dialogs.answerPath = path;
+    dialog.answerPath = path;
     press(form.Command3, Qt::ControlModifier, Qt::Key_P);
     const QString printed = pdfText(path);
     EXPECT_TRUE(printed.contains(second)) << printed.toStdString();
@@ -348,12 +321,12 @@ TEST_F(Form4PrintTest, ACancelledOrFailedPageWritesNothing)
     for (const Refusal &refusal : refusals) {
         SCOPED_TRACE(refusal.what);
         messages().texts.clear();
-        dialogs.asked.clear();
-        dialogs.answerPath = refusal.answer.isEmpty() ? QString() : folder.filePath(refusal.answer);
+        dialog.asked.clear();
+        dialog.answerPath = refusal.answer.isEmpty() ? QString() : folder.filePath(refusal.answer);
         press(form.Command3, refusal.modifiers, refusal.key);
-        EXPECT_EQ(dialogs.asked.size(), 1);
+        EXPECT_EQ(dialog.asked.size(), 1);
         const QString failure = refusal.printing ? windows::text::kNotPrinted
-                                                 : windows::text::pictureNotSaved(dialogs.answerPath);
+                                                 : windows::text::pictureNotSaved(dialog.answerPath);
         EXPECT_EQ(messages().texts, refusal.fails ? QStringList(failure) : QStringList());
         EXPECT_TRUE(filesWritten().isEmpty());
         EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
@@ -390,14 +363,14 @@ TEST_F(Form4PrintTest, PrintingStartsInTheDrawingsOrientationFromAnyFocus)
         for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::ControlModifier),
                                                       Qt::ControlModifier | Qt::ShiftModifier}) {
             form.Text1->setFocus();
-            dialogs.asked.clear();
-            dialogs.modalWhileOpen = false;
-            dialogs.orientation = shape.orientation == QPageLayout::Landscape ? QPageLayout::Portrait
+            dialog.asked.clear();
+            dialog.modalWhileOpen = false;
+            dialog.orientation = shape.orientation == QPageLayout::Landscape ? QPageLayout::Portrait
                                                                               : QPageLayout::Landscape;
             press(form.Text1, modifiers, Qt::Key_P);
-            EXPECT_EQ(dialogs.asked.size(), 1);
-            EXPECT_EQ(dialogs.orientation, shape.orientation);
-            EXPECT_TRUE(dialogs.modalWhileOpen);
+            EXPECT_EQ(dialog.asked.size(), 1);
+            EXPECT_EQ(dialog.orientation, shape.orientation);
+            EXPECT_TRUE(dialog.modalWhileOpen);
             EXPECT_EQ(form.Text1->text(), QStringLiteral("0")); // the box took no key
         }
     }
@@ -432,9 +405,9 @@ TEST_F(Form4PrintTest, SavedAndCopiedPicturesNameTheirTracings)
     const QString description =
         kFirstLine + QStringLiteral("\n2: OA 86, angolo 55; AB 112, angolo -27; incrementi 0, -2");
 
-    dialogs.answerPath = folder.filePath(QStringLiteral("disegno.svg"));
+    dialog.answerPath = folder.filePath(QStringLiteral("disegno.svg"));
     press(form.Command3, Qt::ControlModifier, Qt::Key_S);
-    QFile svg(dialogs.answerPath);
+    QFile svg(dialog.answerPath);
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&svg);
     QMap<QString, QString> texts;
@@ -446,12 +419,12 @@ TEST_F(Form4PrintTest, SavedAndCopiedPicturesNameTheirTracings)
     EXPECT_EQ(texts.value(QStringLiteral("title")).toStdString(), "MORVELTA - DUE SEGMENTI");
     EXPECT_EQ(texts.value(QStringLiteral("desc")).toStdString(), description.toStdString());
 
-    dialogs.answerPath = folder.filePath(QStringLiteral("disegno.png"));
+    dialog.answerPath = folder.filePath(QStringLiteral("disegno.png"));
     press(form.Command3, Qt::ControlModifier, Qt::Key_S);
-    EXPECT_EQ(pngTextKeys(dialogs.answerPath),
+    EXPECT_EQ(pngTextKeys(dialog.answerPath),
               QStringList({QStringLiteral("Description"), QStringLiteral("Software"), QStringLiteral("Title")}));
     press(form.Command3, Qt::ControlModifier, Qt::Key_C);
-    const QImage saved(dialogs.answerPath);
+    const QImage saved(dialog.answerPath);
     const QImage copied = QGuiApplication::clipboard()->image();
     for (const QImage &image : {saved, copied}) {
         EXPECT_EQ(image.text(QStringLiteral("Title")).toStdString(), "MORVELTA - DUE SEGMENTI");

@@ -23,7 +23,6 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPaintEvent>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -89,18 +88,7 @@ private:
     windows::Form4 &m_form;
 };
 
-class PaintRecorder final : public QObject {
-public:
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent *>(event)->region();
-        return QObject::eventFilter(watched, event);
-    }
-};
+using testing_support::PaintRecorder;
 
 QColor colour(int paletteIndex) { return toolkit::paletteColor(paletteIndex); }
 

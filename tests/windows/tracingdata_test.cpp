@@ -60,28 +60,8 @@ struct KnownStep {
     double X1, Y1, X2, Y2, XE, YE;
 };
 
-class TracingDataTest : public testing_support::WindowTest {
+class TracingDataTest : public testing_support::PlotWindowTest<testing_support::ScriptedSaveDialog> {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        toolkit::SaveDialog::replace(&dialog);
-        QGuiApplication::clipboard()->clear();
-    }
-
-    void TearDown() override
-    {
-        toolkit::SaveDialog::replace(nullptr);
-        WindowTest::TearDown();
-    }
-
-    windows::Form4 &open()
-    {
-        testing_support::acceptDefaultConstants(program());
-        showAndSettle(WindowName::Form4);
-        return program().form4();
-    }
 
     static std::vector<QStringList> copied(windows::Form4 &form)
     {
@@ -100,8 +80,6 @@ protected:
         return found;
     }
 
-    QTemporaryDir folder;
-    testing_support::ScriptedSaveDialog dialog;
 };
 
 TEST_F(TracingDataTest, TheClipboardHoldsEveryStepOfTheDefaultCurvesAtTheKnownValues)
