@@ -3,7 +3,13 @@
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
+#include "toolkit/surface.h"
 #include "windows/form4.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 
 namespace testing_support {
 
@@ -102,6 +108,23 @@ QString ScriptedSaveDialog::getSaveFileName(const QString &caption, const QStrin
     if (selectedFilter != nullptr)
         *selectedFilter = answerFilter.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : answerFilter;
     return answerPath;
+}
+
+void rightClickDrawing(windows::Form4 &form, const std::function<void(QMenu &)> &look, std::optional<QPoint> spot)
+{
+    const QPoint at = spot.value_or(form.surface().rect().center() + QPoint(300, 0));
+    QTimer::singleShot(0, [&look] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            ADD_FAILURE() << "no context menu opened";
+            return;
+        }
+        look(*menu);
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, form.surface().mapToGlobal(at));
+    QApplication::sendEvent(&form.surface(), &event);
+    processEvents();
 }
 
 void acceptDefaultConstants(windows::Form2 &calibration, windows::Form3 &constants)

@@ -11,9 +11,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QMenu;
 
 namespace toolkit {
 class Window;
@@ -126,6 +129,12 @@ protected:
     QTemporaryDir folder;
     Dialog dialog;
 };
+
+// A right click on the plot window's drawing, by default away from the
+// controls and the dots: `look` sees its context menu as it opens and may
+// trigger an entry; then the menu closes and what it led to is let through.
+void rightClickDrawing(windows::Form4 &form, const std::function<void(QMenu &)> &look,
+                       std::optional<QPoint> spot = std::nullopt);
 
 // Two points of the first tracing at the ratio 0.55 with the default
 // constants (step 30): point 1 on OA, in the tracing's colour, and point E,

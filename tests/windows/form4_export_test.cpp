@@ -18,7 +18,6 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -69,23 +68,19 @@ TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopySavePrintAndPreview)
 {
     windows::Form4 &form = open();
     QStringList offered;
-    QTimer::singleShot(0, [&offered] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (menu == nullptr)
-            return;
-        for (QAction *action : menu->actions()) {
-            offered << action->text() + QLatin1Char('\t') + action->shortcut().toString();
-            if (action->text() == windows::text::kSavePicture)
-                action->trigger();
-        }
-        menu->close();
-    });
     // A right click on the drawing away from the controls.
     const QPoint spot = form.surface().rect().center() + QPoint(300, 0);
     ASSERT_EQ(form.childAt(spot), &form.surface());
-    QContextMenuEvent event(QContextMenuEvent::Mouse, spot, form.surface().mapToGlobal(spot));
-    QApplication::sendEvent(&form.surface(), &event);
-    processEvents();
+    testing_support::rightClickDrawing(
+        form,
+        [&offered](QMenu &menu) {
+            for (QAction *action : menu.actions()) {
+                offered << action->text() + QLatin1Char('\t') + action->shortcut().toString();
+                if (action->text() == windows::text::kSavePicture)
+                    action->trigger();
+            }
+        },
+        spot);
     // Away from the dots, the player's entry for the last tracing comes first.
     EXPECT_EQ(offered, QStringList({QStringLiteral("Mostra la costruzione\tF5"), QStringLiteral("Annulla\tCtrl+Z"),
                                     QStringLiteral("Ripeti\tCtrl+Shift+Z"), QStringLiteral("\t"),

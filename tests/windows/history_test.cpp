@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 
 #include <string>
@@ -292,20 +291,12 @@ TEST_F(HistoryTest, AFocusedIncrementBoxKeepsItsOwnUndoAndRedo)
 QStringList menuOf(windows::Form4 &form)
 {
     QStringList offered;
-    QTimer::singleShot(0, [&offered] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (menu == nullptr)
-            return;
-        for (QAction *action : menu->actions()) {
+    testing_support::rightClickDrawing(form, [&offered](QMenu &menu) {
+        for (QAction *action : menu.actions()) {
             if (action->text() == windows::text::kUndo || action->text() == windows::text::kRedo)
                 offered << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (grigio)"));
         }
-        menu->close();
     });
-    const QPoint spot = form.surface().rect().center() + QPoint(300, 0);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, spot, form.surface().mapToGlobal(spot));
-    QApplication::sendEvent(&form.surface(), &event);
-    processEvents();
     return offered;
 }
 

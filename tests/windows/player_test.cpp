@@ -26,7 +26,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 
 #include <cmath>
@@ -204,17 +203,12 @@ TEST_F(PlayerTest, WithoutATracingF5DoesNothingAndTheEntryIsGreyed)
     EXPECT_EQ(player().bar, nullptr); // nothing was even made
 
     bool greyed = false;
-    QTimer::singleShot(0, [&greyed, this] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (menu == nullptr)
-            return;
-        greyed = menu->actions().contains(player().showAction()) && !player().showAction()->isEnabled();
-        menu->close();
-    });
-    const QPoint spot(1500, 900);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, spot, form().surface().mapToGlobal(spot));
-    QApplication::sendEvent(&form().surface(), &event);
-    processEvents();
+    testing_support::rightClickDrawing(
+        form(),
+        [&greyed, this](QMenu &menu) {
+            greyed = menu.actions().contains(player().showAction()) && !player().showAction()->isEnabled();
+        },
+        QPoint(1500, 900));
     EXPECT_TRUE(greyed);
     EXPECT_TRUE(player().showAction()->isEnabled()); // F5 is still heard
 }
@@ -591,18 +585,14 @@ TEST_F(PlayerTest, ARightClickOnADotOpensItsTracingAtItsStepPaused)
     ASSERT_EQ(dot->number, 1);
 
     QStringList offered;
-    QTimer::singleShot(0, [&offered] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (menu == nullptr)
-            return;
-        for (QAction *action : menu->actions())
-            offered << action->text() + QLatin1Char('\t') + action->shortcut().toString();
-        menu->actions().constFirst()->trigger();
-        menu->close();
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, spot, form().surface().mapToGlobal(spot));
-    QApplication::sendEvent(&form().surface(), &event);
-    processEvents();
+    testing_support::rightClickDrawing(
+        form(),
+        [&offered](QMenu &menu) {
+            for (QAction *action : menu.actions())
+                offered << action->text() + QLatin1Char('\t') + action->shortcut().toString();
+            menu.actions().constFirst()->trigger();
+        },
+        spot);
     EXPECT_EQ(offered.value(0), QStringLiteral("Mostra la costruzione da qui\tShift+F5"));
     EXPECT_EQ(offered.value(1), QStringLiteral("Mostra la costruzione\tF5"));
     ASSERT_TRUE(player().isOpen());
