@@ -65,6 +65,16 @@ public:
 
 using DrawingSink = plot::SinkTo<toolkit::Drawing>;
 
+// What the event loop does next: every posted event delivered, among them
+// the update a drawing scheduled. Delivering one receiver's events alone
+// leaves each delivered entry in Qt's list of posted events, which every
+// later delivery walks again: over the thousands of iterations of a
+// benchmark that grew to more than half of a tracing's time.
+void deliverPosted()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
 std::uint32_t backgroundOf(const toolkit::Surface &surface)
 {
     return surface.palette().color(surface.backgroundRole()).rgba();
@@ -167,7 +177,7 @@ void calibrationOnSurface(benchmark::State &state, Size size, double ratio)
     for (auto _ : state) {
         calibrationPass(drawing, ratio);
         // The update the pass scheduled, which the event loop would run next.
-        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
+        deliverPosted();
         if (drawing.itemCount() > kMaxKeptItems) {
             state.PauseTiming();
             drawing.clear();
@@ -217,7 +227,7 @@ void tracingOnSurface(benchmark::State &state, Size size)
 
     for (auto _ : state) {
         tracing(drawing, values, colour);
-        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
+        deliverPosted();
         if (drawing.itemCount() > kMaxKeptItems) {
             state.PauseTiming();
             drawing.clear();
@@ -289,8 +299,9 @@ void calibrationRepaint(benchmark::State &state, Size size, double ratio)
         calibrationPass(drawing, ratio);
         painted.pixels = 0;
         state.ResumeTiming();
-        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
-        QCoreApplication::sendPostedEvents(&surface, QEvent::UpdateRequest);
+        // The update, then the paint it asked for.
+        deliverPosted();
+        deliverPosted();
     }
     if (painted.pixels == 0) {
         state.SkipWithError("the pass was not repainted");
@@ -444,8 +455,8 @@ void playerStep(benchmark::State &state, int tracings)
     }
     // What a step leaves to the event loop: the drawing's update, then the paint.
     const auto repaint = [&] {
-        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
-        QCoreApplication::sendPostedEvents(form, QEvent::UpdateRequest);
+        deliverPosted();
+        deliverPosted();
     };
     player.goTo(0);
     repaint();
@@ -515,7 +526,7 @@ void lessonOpening(benchmark::State &state, int tracings)
     for (auto _ : state) {
         const lesson::ReadResult read = lesson::read(file);
         windows::showLesson(surface.drawing(), std::get<lesson::Lesson>(read));
-        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
+        deliverPosted();
     }
     state.counters["bytes"] = static_cast<double>(file.size());
 }
@@ -526,7 +537,7 @@ void tracingAnew(benchmark::State &state, int tracings)
     surface.resize(1920, 1080);
     for (auto _ : state) {
         tracedDrawing(surface.drawing(), tracings);
-        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
+        deliverPosted();
     }
 }
 
@@ -545,14 +556,13 @@ void plotWindowHistory(benchmark::State &state, int tracings, Taken taken, Timed
     }
     if (taken == Taken::Clear)
         form->Command2_Click();
-    toolkit::Surface &surface = form->surface();
     const std::size_t items = form->drawing().itemCount();
     const auto step = [&](bool undo) {
         if (undo)
             form->Annulla();
         else
             form->Ripeti();
-        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
+        deliverPosted();
     };
     for (auto _ : state) {
         if (timed == Timed::Redo) {

@@ -9,7 +9,6 @@ namespace toolkit {
 
 namespace {
 
-constexpr int kMaxPen = 255;
 // Up to this many dots that appear or go are drawn again one by one.
 constexpr std::size_t kFewDots = 32;
 
@@ -40,18 +39,6 @@ void Drawing::setColours(QRgb background, QRgb foreground)
     renderAll();
 }
 
-void Drawing::setPenWidth(int pixels)
-{
-    m_pen = std::clamp(pixels, 1, kMaxPen);
-}
-
-bool Drawing::placeable(float x1, float y1, float x2, float y2) const
-{
-    return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2)
-           && std::isfinite(m_size.width) && std::isfinite(m_size.height) && m_size.width != 0
-           && m_size.height != 0;
-}
-
 void Drawing::prepareGroup()
 {
     const Group *open = m_model.openGroup();
@@ -68,7 +55,8 @@ void Drawing::point(float x, float y, int paletteIndex, std::uint16_t label)
         ++m_refused;
         return;
     }
-    prepareGroup();
+    if (!goesOnInOpenGroup())
+        prepareGroup();
     const bool inPalette = paletteIndex >= 0 && paletteIndex < kPaletteSize;
     const Dot dot{x, y, label, static_cast<std::uint8_t>(inPalette ? paletteIndex : kOutsidePalette),
                   static_cast<std::uint8_t>(m_pen)};
@@ -83,7 +71,8 @@ void Drawing::line(float x1, float y1, float x2, float y2)
         ++m_refused;
         return;
     }
-    prepareGroup();
+    if (!goesOnInOpenGroup())
+        prepareGroup();
     const Line line{x1, y1, x2, y2, m_foreground, 0, static_cast<std::uint8_t>(m_pen)};
     m_model.add(line);
     m_dirty.addLine(m_raster.draw(line, m_size));

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QRegion>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -34,12 +36,22 @@ public:
     QRgb background() const { return m_background; }
     QRgb foreground() const { return m_foreground; }
 
-    void setUserWidth(float width) { m_size.width = width; }
-    void setUserHeight(float height) { m_size.height = height; }
+    void setUserWidth(float width)
+    {
+        m_size.width = width;
+        m_sizePlaceable = placeableSize(m_size);
+    }
+    void setUserHeight(float height)
+    {
+        m_size.height = height;
+        m_sizePlaceable = placeableSize(m_size);
+    }
     float userWidth() const { return m_size.width; }
     float userHeight() const { return m_size.height; }
 
-    void setPenWidth(int pixels);
+    static constexpr int kMaxPen = 255;
+    // Inline: the curves set it before each of their dots.
+    void setPenWidth(int pixels) { m_pen = std::clamp(pixels, 1, kMaxPen); }
     int penWidth() const { return m_pen; }
 
     // A square dot as wide as the pen, centred on (x, y). The label is kept
@@ -103,7 +115,20 @@ public:
     void setOnChange(std::function<void()> callback);
 
 private:
-    bool placeable(float x1, float y1, float x2, float y2) const;
+    static bool placeableSize(UserSize size)
+    {
+        return std::isfinite(size.width) && std::isfinite(size.height) && size.width != 0 && size.height != 0;
+    }
+    bool placeable(float x1, float y1, float x2, float y2) const
+    {
+        return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2) && m_sizePlaceable;
+    }
+    // Whether what is drawn now goes on in the open group, as nearly always.
+    bool goesOnInOpenGroup() const
+    {
+        const Group *open = m_model.openGroup();
+        return open != nullptr && open->userSize() == m_size;
+    }
     void prepareGroup();
     void drawOnTop(const DrawingModel::Entry &entry);
     void renderAll();
@@ -113,6 +138,7 @@ private:
     Rasterizer m_raster;
     DirtyRegion m_dirty;
     UserSize m_size;
+    bool m_sizePlaceable = false;
     int m_pen = 1;
     QRgb m_background = 0xFFFFFFFF;
     QRgb m_foreground = 0xFF000000;

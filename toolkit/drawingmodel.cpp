@@ -34,13 +34,10 @@ void DrawingModel::resizeOpenGroup(UserSize size)
         m_open->m_size = size;
 }
 
-void DrawingModel::add(const Dot &dot)
+void DrawingModel::makeRoom()
 {
-    if (m_open == nullptr)
-        open({});
-    m_open->m_dots.push_back(dot);
-    m_open->m_extent.add(dot.x, dot.y, dot.pen);
-    ++m_dots;
+    std::vector<Dot> &dots = m_open->m_dots;
+    dots.reserve(dots.empty() ? std::max<std::size_t>(m_lastDots, 16) : 2 * dots.capacity());
 }
 
 void DrawingModel::add(const Line &line)
@@ -61,6 +58,8 @@ void DrawingModel::close(std::shared_ptr<const GroupRecord> record)
         return;
     if (record != nullptr)
         m_open->m_record = std::move(record);
+    if (!m_open->m_dots.empty())
+        m_lastDots = m_open->m_dots.size();
     // A finished group never grows again.
     m_open->m_dots.shrink_to_fit();
     m_open->m_lines.shrink_to_fit();

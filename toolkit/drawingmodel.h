@@ -150,7 +150,17 @@ public:
     bool hasOpenGroup() const { return m_open != nullptr; }
     const Group *openGroup() const { return m_open.get(); }
     void resizeOpenGroup(UserSize size);
-    void add(const Dot &dot);
+    // Inline: a drawing adds each of thousands of dots on its own.
+    void add(const Dot &dot)
+    {
+        if (m_open == nullptr)
+            open({});
+        if (m_open->m_dots.size() == m_open->m_dots.capacity())
+            makeRoom();
+        m_open->m_dots.push_back(dot);
+        m_open->m_extent.add(dot.x, dot.y, dot.pen);
+        ++m_dots;
+    }
     void add(const Line &line);
     // Finishes the open group, with what made it.
     void close(std::shared_ptr<const GroupRecord> record = {});
@@ -182,8 +192,15 @@ public:
     std::size_t bytes() const;
 
 private:
+    void makeRoom();
+
     std::vector<Entry> m_entries;
     std::shared_ptr<Group> m_open;
+    // How many dots the last group that drew any holds: a group starts with
+    // room for as many, as one tracing or pass nearly always follows another
+    // of the same size, and it then never grows on the way nor is copied when
+    // it is finished.
+    std::size_t m_lastDots = 0;
     std::size_t m_dots = 0;
     std::size_t m_lines = 0;
 };

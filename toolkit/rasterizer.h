@@ -1,12 +1,17 @@
 #pragma once
 
 #include "toolkit/drawingmodel.h"
+#include "toolkit/palette.h"
 #include "toolkit/usermapping.h"
 
 #include <QImage>
 #include <QLineF>
 #include <QRect>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -25,7 +30,14 @@ public:
     void fill();
 
     // Each returns the device rectangle it touched, empty when it drew nothing.
-    QRect draw(const Dot &dot, UserSize size);
+    // A dot is drawn inline: a drawing draws each of thousands on its own.
+    QRect draw(const Dot &dot, UserSize size)
+    {
+        const QRect square = dotRect(dot, mappingFor(size));
+        if (!square.isEmpty())
+            fillRect(square, dotColour(dot.colour));
+        return square;
+    }
     QRect draw(const Line &line, UserSize size);
     // Of the dots, only the first shownDots.
     void draw(const Group &group, std::size_t shownDots = kAllDots);
@@ -37,7 +49,10 @@ public:
     void redraw(const DrawingModel &model, const std::vector<QRect> &areas);
 
     // The device pixels that a dot covers, cut to the image.
-    QRect dotRect(const Dot &dot, const UserMapping &mapping) const;
+    QRect dotRect(const Dot &dot, const UserMapping &mapping) const
+    {
+        return squareAt(mapping.toPixels(dot.x, dot.y), devicePen(dot.pen));
+    }
     UserMapping mappingOf(UserSize size) const { return {size.width, size.height, m_pixels}; }
 
     // The caller may keep a copy: the next dot detaches the image first.
@@ -49,11 +64,72 @@ public:
     QPointF toPixels(UserSize size, float x, float y) const;
 
     // The pixel value of a palette index as a dot stores it.
-    static QRgb dotColour(std::uint8_t paletteIndex);
+    static QRgb dotColour(std::uint8_t paletteIndex)
+    {
+        return kDotShades[std::min(paletteIndex, kOutsidePalette)];
+    }
 
 private:
-    const UserMapping &mappingFor(UserSize size);
-    int devicePen(int pen) const;
+    // The palette as opaque pixels, with one entry more, kOutsidePalette,
+    // for the black that paletteColor() gives any index outside it.
+    static constexpr std::array<QRgb, std::size_t{kOutsidePalette} + 1> kDotShades = [] {
+        std::array<QRgb, std::size_t{kOutsidePalette} + 1> shades{};
+        for (std::size_t i = 0; i < kPaletteRgb.size(); ++i)
+            shades[i] = kPaletteRgb[i] | 0xFF000000U;
+        shades[kOutsidePalette] = 0xFF000000U;
+        return shades;
+    }();
+
+    // std::floor, which without SSE4.1 is a call into the library. Exact for
+    // every double: from 2^52 on a double is whole already.
+    static double floorOf(double value)
+    {
+        if (!(std::fabs(value) < 4503599627370496.0))
+            return value;
+        // Without a branch: which way a dot's centre falls is a toss-up.
+        const auto whole = static_cast<double>(static_cast<std::int64_t>(value));
+        return whole - static_cast<double>(whole > value);
+    }
+
+    const UserMapping &mappingFor(UserSize size)
+    {
+        if (!m_mapped || !(size == m_mappedSize))
+            mapAnew(size);
+        return m_mapping;
+    }
+    void mapAnew(UserSize size);
+    int devicePen(int pen) const { return m_ratio == 1 ? std::max(1, pen) : scaledPen(pen); }
+    int scaledPen(int pen) const;
+    // The square of a pen's width centred on a point in device pixels, cut to the image.
+    QRect squareAt(QPointF centre, int pen) const
+    {
+        const double half = (pen - 1) / 2.0;
+        const double left = floorOf(centre.x() - half);
+        const double top = floorOf(centre.y() - half);
+        // Also false for a centre that is not finite.
+        if (!(left < m_wide && top < m_high && left > -pen && top > -pen))
+            return {};
+        const auto x = static_cast<int>(left);
+        const auto y = static_cast<int>(top);
+        const int x0 = std::max(x, 0);
+        const int y0 = std::max(y, 0);
+        return {x0, y0, std::min(x + pen, m_pixels.width()) - x0, std::min(y + pen, m_pixels.height()) - y0};
+    }
+    void fillRect(const QRect &r, QRgb pixel)
+    {
+        // bits() sets the stride: it comes first.
+        uchar *const scanLines = bits();
+        const int width = r.width();
+        if (width == 1 && r.height() == 1) {
+            reinterpret_cast<QRgb *>(scanLines + r.top() * m_stride)[r.left()] = pixel;
+            return;
+        }
+        for (int row = r.top(); row <= r.bottom(); ++row) {
+            auto *line = reinterpret_cast<QRgb *>(scanLines + row * m_stride) + r.left();
+            for (int i = 0; i < width; ++i)
+                line[i] = pixel;
+        }
+    }
     uchar *bits()
     {
         if (m_bits == nullptr) {
@@ -62,7 +138,6 @@ private:
         }
         return m_bits;
     }
-    void fillRect(const QRect &r, QRgb pixel);
     // Where a line lands in device pixels, cut to a little more than the
     // image, with its pen in device pixels; nothing when it misses the image.
     std::optional<QLineF> placed(const Line &line, UserSize size, int pen);
@@ -78,6 +153,9 @@ private:
 
     QImage m_image;
     QSize m_pixels;
+    // The same, for comparing with a dot's place.
+    double m_wide = 0;
+    double m_high = 0;
     qreal m_ratio = 1;
     QRgb m_background = 0xFFFFFFFF;
     bool m_opaque = true;
@@ -86,11 +164,11 @@ private:
     // replaced.
     uchar *m_bits = nullptr;
     qsizetype m_stride = 0;
-    // The mapping of the last user size drawn in; successive items nearly
-    // always share it.
+    // The mapping of the last user size drawn in, until the image's size
+    // changes; successive items nearly always share it.
     UserMapping m_mapping;
     UserSize m_mappedSize;
-    QSize m_mappedPixels;
+    bool m_mapped = false;
 };
 
 } // namespace toolkit

@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -160,6 +161,30 @@ TEST_F(Rasterizing, WideAndSlantedLinesGoToThePainterInDevicePixels)
     }
     expected.setDevicePixelRatio(2);
     EXPECT_EQ(raster.image(), expected);
+}
+
+TEST_F(Rasterizing, ADotWhosePlaceIsNotFiniteOrFarOffDrawsNothing)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const QImage before = raster.image().copy();
+    struct Case {
+        const char *tag;
+        toolkit::Dot dot;
+        toolkit::UserSize size;
+    };
+    const Case cases[] = {
+        {"NotANumber", dot(nan, 10, 4, 3), size},
+        {"Infinite", dot(10, -inf, 4, 3), size},
+        {"UserSizeZero", dot(10, 10, 4, 3), {0, 300}},
+        {"FarOffBothWays", dot(3e38F, -3e38F, 4, 255), size},
+        {"JustPastTheLeftEdge", dot(-2.0F, 10, 4, 3), size},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tag);
+        EXPECT_TRUE(raster.draw(c.dot, c.size).isEmpty());
+    }
+    EXPECT_EQ(raster.image(), before);
 }
 
 TEST_F(Rasterizing, ACopyOfTheImageKeepsWhatItShowed)
