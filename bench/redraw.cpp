@@ -93,6 +93,9 @@ void calibrationPass(toolkit::Drawing &drawing, double ratio)
     DrawingSink sink(drawing);
     plot::traceCircle(circle, sink);
     drawing.endGroup(std::make_shared<windows::CalibrationRecord>(ratio));
+    // At the same ratio every time, the dearest case: each pass is compared
+    // with the last one whole before that one goes.
+    drawing.dropCovered();
 }
 
 // A tracing as the plot window makes it: one group with its record.

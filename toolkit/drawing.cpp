@@ -212,6 +212,26 @@ std::vector<DrawingModel::Entry> Drawing::replace(std::size_t first, std::size_t
     return taken;
 }
 
+std::size_t Drawing::dropCovered()
+{
+    const std::vector<DrawingModel::Entry> &entries = m_model.entries();
+    if (entries.size() < 2 || m_model.openGroup() == entries.back().group.get())
+        return 0;
+    const DrawingModel::Entry &last = entries.back();
+    if (last.hidden || last.shownDots < last.group->dots().size())
+        return 0;
+    const std::shared_ptr<const Group> cover = last.group;
+    std::size_t dropped = 0;
+    for (std::size_t index = entries.size() - 1; index-- > 0;) {
+        const Group &group = *entries[index].group;
+        if (&group != m_model.openGroup() && cover->drawsTheSameAs(group)) {
+            m_model.take(index);
+            ++dropped;
+        }
+    }
+    return dropped;
+}
+
 void Drawing::drawOnTop(const DrawingModel::Entry &entry)
 {
     const UserSize size = entry.group->userSize();

@@ -86,6 +86,13 @@ public:
     // those taken out.
     std::vector<DrawingModel::Entry> replace(std::size_t first, std::size_t count,
                                              std::vector<DrawingModel::Entry> entries);
+    // Takes out every earlier group that the last one, finished and shown
+    // whole, draws exactly the same as (Group::drawsTheSameAs). Drawn last,
+    // it gives each pixel such a group gave the colour it would have had
+    // anyway, so no pixel changes, now or when the drawing is drawn again.
+    // For a window whose groups are passes over one figure, not for one
+    // whose groups are listed or taken back. Gives how many went.
+    std::size_t dropCovered();
 
     // The backing image, in device pixels. The caller may keep a copy.
     const QImage &image() { return m_raster.image(); }

@@ -12,6 +12,25 @@ std::size_t Group::bytes() const
            + (m_record != nullptr ? m_record->bytes() : 0);
 }
 
+bool Group::drawsTheSameAs(const Group &other) const
+{
+    const auto sameDot = [](const Dot &a, const Dot &b) {
+        return a.x == b.x && a.y == b.y && a.label == b.label && a.colour == b.colour && a.pen == b.pen;
+    };
+    const auto sameLine = [](const Line &a, const Line &b) {
+        return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.colour == b.colour
+               && a.beforeDot == b.beforeDot && a.pen == b.pen;
+    };
+    if (!(m_size == other.m_size) || m_dots.size() != other.m_dots.size()
+        || m_lines.size() != other.m_lines.size())
+        return false;
+    const bool sameRecords = m_record == nullptr || other.m_record == nullptr
+                                 ? m_record == other.m_record
+                                 : m_record->sameAs(*other.m_record);
+    return sameRecords && std::equal(m_lines.begin(), m_lines.end(), other.m_lines.begin(), sameLine)
+           && std::equal(m_dots.begin(), m_dots.end(), other.m_dots.begin(), sameDot);
+}
+
 namespace {
 
 // One count for all the drawings of the program, so that a group keeps an id

@@ -59,6 +59,10 @@ class GroupRecord {
 public:
     virtual ~GroupRecord() = default;
     virtual std::size_t bytes() const = 0;
+    // Whether another record says the same thing: a later group drawn the
+    // same way under a record the same as an earlier one's may stand for it.
+    // No record is the same as another unless the one who draws says so.
+    virtual bool sameAs(const GroupRecord & /*other*/) const { return false; }
 
 protected:
     GroupRecord() = default;
@@ -103,6 +107,10 @@ public:
         }
     };
     const Extent &extent() const { return m_extent; }
+    // Whether another group draws exactly what this one draws: the same user
+    // size, dots and lines, in the same order, and records the same (or
+    // neither described).
+    bool drawsTheSameAs(const Group &other) const;
 
     // Every item in the order it was drawn; of the dots, only the first
     // shownDots.
