@@ -118,16 +118,24 @@ private:
     void fillRect(const QRect &r, QRgb pixel)
     {
         // bits() sets the stride: it comes first.
-        uchar *const scanLines = bits();
+        uchar *row = bits() + r.top() * m_stride;
         const int width = r.width();
-        if (width == 1 && r.height() == 1) {
-            reinterpret_cast<QRgb *>(scanLines + r.top() * m_stride)[r.left()] = pixel;
-            return;
-        }
-        for (int row = r.top(); row <= r.bottom(); ++row) {
-            auto *line = reinterpret_cast<QRgb *>(scanLines + row * m_stride) + r.left();
-            for (int i = 0; i < width; ++i)
-                line[i] = pixel;
+        for (int rows = r.height(); rows > 0; --rows, row += m_stride) {
+            auto *line = reinterpret_cast<QRgb *>(row) + r.left();
+            // Dots are a few pixels wide: their rows are plain stores.
+            switch (width) {
+            case 3:
+                line[2] = pixel;
+                [[fallthrough]];
+            case 2:
+                line[1] = pixel;
+                [[fallthrough]];
+            case 1:
+                line[0] = pixel;
+                break;
+            default:
+                std::fill_n(line, width, pixel);
+            }
         }
     }
     uchar *bits()
