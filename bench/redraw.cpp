@@ -440,9 +440,10 @@ void plotWindowRepaint(benchmark::State &state, int tracings)
 }
 
 // One step of the construction player over the maximized plot window with
-// its tracings, through the last one: the step's dots shown again, the overlay moved, and the
-// repaint of what they changed. Its floor is a repaint of the whole surface.
-void playerStep(benchmark::State &state, int tracings)
+// its tracings, through the last one, forwards or back: the step's dots
+// shown or hidden again, the overlay moved, and the repaint of what they
+// changed. Its floor is a repaint of the whole surface.
+void playerStep(benchmark::State &state, int tracings, int by = 1)
 {
     windows::Form4 *form = plotWindowWith(tracings);
     if (form == nullptr) {
@@ -461,23 +462,25 @@ void playerStep(benchmark::State &state, int tracings)
         deliverPosted();
         deliverPosted();
     };
-    player.goTo(0);
+    const int start = by > 0 ? 0 : player.lastStep();
+    const int end = by > 0 ? player.lastStep() : 0;
+    player.goTo(start);
     repaint();
     PaintedArea painted;
     surface.installEventFilter(&painted);
     std::int64_t untimed = 0;
     std::int64_t steps = 0;
     for (auto _ : state) {
-        if (player.step() == player.lastStep()) {
-            // Back to the start, off the clock: that hides the whole tracing.
+        if (player.step() == end) {
+            // Back to the start, off the clock: that hides or shows the whole tracing.
             state.PauseTiming();
             const std::int64_t before = painted.pixels;
-            player.goTo(0);
+            player.goTo(start);
             repaint();
             untimed += painted.pixels - before;
             state.ResumeTiming();
         }
-        player.stepBy(1);
+        player.stepBy(by);
         repaint();
         ++steps;
     }
@@ -645,6 +648,10 @@ std::vector<Comparison> registerRedrawBenchmarks()
                            "whole_surface_repaint/" + sizeName(full), 0.8});
     add("player_step/" + sizeName(full) + "/tracings:1000", [](benchmark::State &s) { playerStep(s, 1000); });
     comparisons.push_back({"  the same after 1000 tracings", "player_step/" + sizeName(full) + "/tracings:1000",
+                           "whole_surface_repaint/" + sizeName(full), 0});
+    add("player_step_back/" + sizeName(full) + "/tracings:1000",
+        [](benchmark::State &s) { playerStep(s, 1000, -1); });
+    comparisons.push_back({"  the same, a step back", "player_step_back/" + sizeName(full) + "/tracings:1000",
                            "whole_surface_repaint/" + sizeName(full), 0});
 
     const std::string tracing = sizeName(full);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <numeric>
 
 namespace toolkit {
 
@@ -141,7 +143,20 @@ void Drawing::setShownDots(std::size_t index, std::size_t count)
     }
     if (areas.empty())
         return;
-    m_raster.redraw(m_model, areas);
+    // Dots that appear with nothing visible drawn after them where they lie
+    // are drawn over the image, as when they were first drawn.
+    const QRect bounds = std::accumulate(areas.begin(), areas.end(), QRect(), std::bit_or<>());
+    const auto later = m_model.entries().begin() + static_cast<std::ptrdiff_t>(index) + 1;
+    const bool onTop = after > before && std::none_of(later, m_model.entries().end(), [&](const auto &e) {
+        return !e.hidden && m_raster.reaches(*e.group, bounds);
+    });
+    if (onTop) {
+        const UserSize size = entry.group->userSize();
+        for (std::size_t i = before; i < after; ++i)
+            m_raster.draw(dots[i], size);
+    } else {
+        m_raster.redraw(m_model, areas);
+    }
     for (const QRect &square : areas)
         m_dirty.addDot(square);
     changed();

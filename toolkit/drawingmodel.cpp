@@ -9,6 +9,7 @@ namespace toolkit {
 std::size_t Group::bytes() const
 {
     return sizeof(Group) + m_dots.capacity() * sizeof(Dot) + m_lines.capacity() * sizeof(Line)
+           + m_runs.capacity() * sizeof(Box)
            + (m_record != nullptr ? m_record->bytes() : 0);
 }
 
@@ -82,6 +83,11 @@ void DrawingModel::close(std::shared_ptr<const GroupRecord> record)
     // A finished group never grows again.
     m_open->m_dots.shrink_to_fit();
     m_open->m_lines.shrink_to_fit();
+    const std::vector<Dot> &dots = m_open->m_dots;
+    std::vector<Group::Box> &runs = m_open->m_runs;
+    runs.resize((dots.size() + Group::kRunDots - 1) / Group::kRunDots);
+    for (std::size_t i = 0; i < dots.size(); ++i)
+        runs[i / Group::kRunDots].add(dots[i].x, dots[i].y);
     m_open.reset();
 }
 

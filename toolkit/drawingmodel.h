@@ -88,25 +88,36 @@ public:
     bool isEmpty() const { return m_dots.empty() && m_lines.empty(); }
     std::size_t bytes() const;
 
-    // Where the group lies: the box of every dot's centre and every line's
-    // ends, in user coordinates, and the widest pen; empty for an empty group.
-    struct Extent {
+    // A box in user coordinates; empty until something is added.
+    struct Box {
         float left = INFINITY;
         float top = INFINITY;
         float right = -INFINITY;
         float bottom = -INFINITY;
-        int pen = 0;
         bool isEmpty() const { return !(left <= right && top <= bottom); }
-        void add(float x, float y, int itemPen)
+        void add(float x, float y)
         {
             left = std::min(left, x);
             right = std::max(right, x);
             top = std::min(top, y);
             bottom = std::max(bottom, y);
+        }
+    };
+    // Where the group lies: the box of every dot's centre and every line's
+    // ends, in user coordinates, and the widest pen; empty for an empty group.
+    struct Extent : Box {
+        int pen = 0;
+        void add(float x, float y, int itemPen)
+        {
+            Box::add(x, y);
             pen = std::max(pen, itemPen);
         }
     };
     const Extent &extent() const { return m_extent; }
+    // Once the group is finished, the box of each run of kRunDots dots in
+    // turn: what looks for the dots near a place passes over a run whole.
+    static constexpr std::size_t kRunDots = 32;
+    const std::vector<Box> &runs() const { return m_runs; }
     // Whether another group draws exactly what this one draws: the same user
     // size, dots and lines, in the same order, and records the same (or
     // neither described).
@@ -138,6 +149,7 @@ private:
     std::vector<Dot> m_dots;
     std::vector<Line> m_lines;
     Extent m_extent;
+    std::vector<Box> m_runs;
 };
 
 class DrawingModel {

@@ -201,23 +201,46 @@ void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &are
             const QRectF area = QRectF(from, to).normalized();
             nearAreas.push_back({single(area.left()), single(area.top()), single(area.right()), single(area.bottom())});
         }
-        entry.group->forEachItem(
-            [&](const Dot &dot) {
-                const auto near = [&dot](const NearArea &a) {
-                    return dot.x >= a.left && dot.x <= a.right && dot.y >= a.top && dot.y <= a.bottom;
+        const auto drawNear = [&](const Dot &dot) {
+            const auto near = [&dot](const NearArea &a) {
+                return dot.x >= a.left && dot.x <= a.right && dot.y >= a.top && dot.y <= a.bottom;
+            };
+            if (std::none_of(nearAreas.begin(), nearAreas.end(), near))
+                return;
+            const QRect square = dotRect(dot, mapping);
+            if (square.isEmpty())
+                return;
+            for (const QRect &clip : clips) {
+                // QRect's own intersection is a call into the library.
+                const QRect part(QPoint(std::max(square.left(), clip.left()), std::max(square.top(), clip.top())),
+                                 QPoint(std::min(square.right(), clip.right()),
+                                        std::min(square.bottom(), clip.bottom())));
+                if (!part.isEmpty())
+                    fillRect(part, dotColour(dot.colour));
+            }
+        };
+        const Group &group = *entry.group;
+        const std::vector<Dot> &dots = group.dots();
+        const std::vector<Group::Box> &runs = group.runs();
+        if (group.lines().empty() && runs.size() * Group::kRunDots >= dots.size()) {
+            // Dots only, and finished: a run that lies near no area is passed
+            // over whole.
+            const std::size_t shown = std::min(entry.shownDots, dots.size());
+            for (std::size_t first = 0; first < shown; first += Group::kRunDots) {
+                const Group::Box &run = runs[first / Group::kRunDots];
+                const auto overlaps = [&run](const NearArea &a) {
+                    return run.left <= a.right && run.right >= a.left && run.top <= a.bottom && run.bottom >= a.top;
                 };
-                if (std::none_of(nearAreas.begin(), nearAreas.end(), near))
-                    return;
-                const QRect square = dotRect(dot, mapping);
-                if (!square.intersects(bounds))
-                    return;
-                const QRgb colour = dotColour(dot.colour);
-                for (const QRect &clip : clips) {
-                    const QRect part = square & clip;
-                    if (!part.isEmpty())
-                        fillRect(part, colour);
-                }
-            },
+                if (std::none_of(nearAreas.begin(), nearAreas.end(), overlaps))
+                    continue;
+                const std::size_t last = std::min(shown, first + Group::kRunDots);
+                for (std::size_t i = first; i < last; ++i)
+                    drawNear(dots[i]);
+            }
+            continue;
+        }
+        group.forEachItem(
+            drawNear,
             [&](const Line &line) {
                 const int pen = devicePen(line.pen);
                 const auto visible = placed(line, size, pen);

@@ -48,6 +48,9 @@ public:
     // there is drawn again, cut to it, the same pixels a whole pass gives.
     void redraw(const DrawingModel &model, const std::vector<QRect> &areas);
 
+    // Whether anything of the group may touch the device area.
+    bool reaches(const Group &group, const QRect &area);
+
     // The device pixels that a dot covers, cut to the image.
     QRect dotRect(const Dot &dot, const UserMapping &mapping) const
     {
@@ -151,7 +154,6 @@ private:
     std::optional<QLineF> placed(const Line &line, UserSize size, int pen);
     static QRect touchedBy(const QLineF &visible, int pen);
     // Whether anything of a group may land in an area of device pixels.
-    bool reaches(const Group &group, const QRect &area);
     // Draws a placed line, only within the clip.
     void drawPlaced(const QLineF &visible, QRgb colour, int pen, const QRect &clip);
     // A line one device pixel wide along an axis, straight into the image

@@ -568,6 +568,42 @@ TEST_F(DrawingTest, HiddenDotsComeBackOverLinesAndUnderLaterDotsAtAnyPixelRatio)
     }
 }
 
+// Dots that appear with nothing visible drawn after them where they lie are
+// drawn over the image; anything else over them makes them be drawn under it.
+TEST_F(DrawingTest, DotsThatAppearAgainLieUnderWhatWasDrawnAfterThem)
+{
+    const struct {
+        const char *tag;
+        QPointF later; // where a group drawn after the tracing puts its dot
+        bool laterHidden;
+    } rows[] = {
+        {.tag = "NothingAfter", .later = {}, .laterHidden = false},
+        {.tag = "LaterGroupElsewhere", .later = {480, 10}, .laterHidden = false},
+        {.tag = "LaterGroupOverTheCurve", .later = {260, 137.5}, .laterHidden = false},
+        {.tag = "HiddenGroupOverTheCurve", .later = {260, 137.5}, .laterHidden = true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.tag);
+        drawing.clear();
+        drawing.setPenWidth(3);
+        drawTracing(drawing, 1, 1);
+        if (!row.later.isNull()) {
+            drawing.beginGroup();
+            drawing.setPenWidth(9);
+            drawing.point(static_cast<float>(row.later.x()), static_cast<float>(row.later.y()), 12);
+            drawing.endGroup(std::make_shared<Note>(2));
+            drawing.setHidden(1, row.laterHidden);
+        }
+        const QImage whole = drawing.image().copy();
+        // Back to the start, then forwards a step at a time, as a player goes.
+        for (std::size_t shown = 0; shown <= 273; shown += 3) {
+            drawing.setShownDots(0, shown);
+            ASSERT_EQ(drawing.image(), drawnAgain()) << shown;
+        }
+        EXPECT_EQ(drawing.image(), whole);
+    }
+}
+
 TEST_F(DrawingTest, TheDotUnderAPixelIsTheTopmostShownWhoseSquareCoversIt)
 {
     drawing.setPenWidth(3);
