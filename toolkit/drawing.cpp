@@ -154,9 +154,14 @@ void Drawing::setShownDots(std::size_t index, std::size_t count)
         const UserSize size = entry.group->userSize();
         for (std::size_t i = before; i < after; ++i)
             m_raster.draw(dots[i], size);
+    } else if (after < before && entry.group->lines().empty()
+               && std::none_of(later, m_model.entries().end(), [](const auto &e) { return !e.hidden; })) {
+        uncover(index, areas);
     } else {
         m_raster.redraw(m_model, areas);
     }
+    if (after == dots.size())
+        m_under.reset();
     for (const QRect &square : areas)
         m_dirty.addDot(square);
     changed();
@@ -247,6 +252,30 @@ std::size_t Drawing::dropCovered()
     return dropped;
 }
 
+void Drawing::uncover(std::size_t index, const std::vector<QRect> &areas)
+{
+    const std::vector<DrawingModel::Entry> &entries = m_model.entries();
+    std::vector<Under::Was> groups;
+    groups.reserve(index);
+    for (std::size_t i = 0; i < index; ++i)
+        groups.push_back({entries[i].group->id(), entries[i].hidden, entries[i].shownDots});
+    const bool kept = m_under != nullptr && m_under->groups == groups && m_under->raster.pixels() == m_raster.pixels()
+                      && m_under->raster.ratio() == m_raster.ratio()
+                      && m_under->raster.background() == m_raster.background();
+    if (!kept) {
+        m_under = std::make_unique<Under>();
+        m_under->groups = std::move(groups);
+        m_under->raster.reset(m_raster.pixels(), m_raster.ratio(), m_raster.background());
+        for (std::size_t i = 0; i < index; ++i) {
+            if (!entries[i].hidden)
+                m_under->raster.draw(*entries[i].group, entries[i].shownDots);
+        }
+    }
+    DrawingModel alone;
+    alone.insert(0, entries[index]);
+    m_raster.redraw(alone, areas, &m_under->raster);
+}
+
 void Drawing::drawOnTop(const DrawingModel::Entry &entry)
 {
     const UserSize size = entry.group->userSize();
@@ -264,6 +293,7 @@ std::vector<DrawingModel::Entry> Drawing::replaceAll(std::vector<DrawingModel::E
 
 void Drawing::renderAll()
 {
+    m_under.reset();
     const QSize pixels = (QSizeF(m_logical) * m_ratio).toSize().expandedTo(QSize(1, 1));
     m_raster.reset(pixels, m_ratio, m_background);
     m_dirty.reset((QSizeF(pixels) / m_ratio).toSize().expandedTo(QSize(1, 1)), m_ratio);

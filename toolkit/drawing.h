@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace toolkit {
@@ -138,6 +139,7 @@ private:
     }
     void prepareGroup();
     void drawOnTop(const DrawingModel::Entry &entry);
+    void uncover(std::size_t index, const std::vector<QRect> &areas);
     void renderAll();
     void changed();
 
@@ -156,6 +158,22 @@ private:
     bool m_changePending = false;
     std::size_t m_refused = 0;
     std::function<void()> m_onChange;
+    // While the dots of a group with nothing visible after it are hidden
+    // again, one after another: the visible groups before it drawn alone,
+    // and what each of them was, so that what the dots covered is copied
+    // back rather than drawn anew from every group. Let go when the group is
+    // whole again or everything is drawn again.
+    struct Under {
+        struct Was {
+            GroupId id;
+            bool hidden;
+            std::size_t shownDots;
+            bool operator==(const Was &) const = default;
+        };
+        std::vector<Was> groups;
+        Rasterizer raster;
+    };
+    std::unique_ptr<Under> m_under;
 };
 
 } // namespace toolkit

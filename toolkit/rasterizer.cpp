@@ -159,7 +159,7 @@ bool Rasterizer::reaches(const Group &group, const QRect &area)
     return QRectF(from, to).normalized().adjusted(-reach, -reach, reach, reach).intersects(area);
 }
 
-void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &areas)
+void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &areas, const Rasterizer *under)
 {
     std::vector<QRect> clips;
     QRect bounds;
@@ -172,10 +172,21 @@ void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &are
     }
     if (clips.empty())
         return;
-    // The background as fill() leaves it.
-    const QRgb background = qPremultiply(m_background);
-    for (const QRect &clip : clips)
-        fillRect(clip, background);
+    if (under != nullptr && under->m_pixels == m_pixels) {
+        const QImage &below = under->m_image;
+        uchar *const scanLines = bits();
+        for (const QRect &clip : clips) {
+            for (int row = clip.top(); row <= clip.bottom(); ++row) {
+                const auto *from = reinterpret_cast<const QRgb *>(below.constScanLine(row)) + clip.left();
+                std::copy_n(from, clip.width(), reinterpret_cast<QRgb *>(scanLines + row * m_stride) + clip.left());
+            }
+        }
+    } else {
+        // The background as fill() leaves it.
+        const QRgb background = qPremultiply(m_background);
+        for (const QRect &clip : clips)
+            fillRect(clip, background);
+    }
 
     // Every item in the order a whole pass draws it; only those that reach
     // an area are drawn, each only there.

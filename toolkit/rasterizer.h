@@ -46,7 +46,10 @@ public:
     // Draws these areas of the image again from the model, and nothing else:
     // each is put back to the background and what the visible groups draw
     // there is drawn again, cut to it, the same pixels a whole pass gives.
-    void redraw(const DrawingModel &model, const std::vector<QRect> &areas);
+    // Given what lies under the model (another rasteriser of the same size),
+    // the areas start from its pixels instead of the background.
+    void redraw(const DrawingModel &model, const std::vector<QRect> &areas, const Rasterizer *under = nullptr);
+    QRgb background() const { return m_background; }
 
     // Whether anything of the group may touch the device area.
     bool reaches(const Group &group, const QRect &area);

@@ -3,6 +3,7 @@
 #include "toolkit/drawing.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace windows {
 
@@ -95,6 +96,26 @@ bool History::exchange(std::size_t first, const Entries &out, const Entries &in)
     }
     m_drawing.replace(first, out.size(), in);
     return true;
+}
+
+std::size_t History::bytes() const
+{
+    std::unordered_set<const toolkit::Group *> counted;
+    for (const toolkit::DrawingModel::Entry &entry : m_drawing.model().entries())
+        counted.insert(entry.group.get());
+    std::size_t total = m_changes.capacity() * sizeof(Change);
+    const auto add = [&](const Entries &entries) {
+        total += entries.capacity() * sizeof(toolkit::DrawingModel::Entry);
+        for (const toolkit::DrawingModel::Entry &entry : entries) {
+            if (counted.insert(entry.group.get()).second)
+                total += entry.group->bytes();
+        }
+    };
+    for (const Change &change : m_changes) {
+        add(change.removed);
+        add(change.added);
+    }
+    return total;
 }
 
 void History::changed()

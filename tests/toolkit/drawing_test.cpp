@@ -568,36 +568,51 @@ TEST_F(DrawingTest, HiddenDotsComeBackOverLinesAndUnderLaterDotsAtAnyPixelRatio)
     }
 }
 
-// Dots that appear with nothing visible drawn after them where they lie are
-// drawn over the image; anything else over them makes them be drawn under it.
-TEST_F(DrawingTest, DotsThatAppearAgainLieUnderWhatWasDrawnAfterThem)
+// A group shown a step at a time, back to its start and forwards again, as
+// the construction player shows a tracing: dots that appear with nothing
+// visible drawn after them where they lie are drawn over the image, dots
+// hidden with nothing visible after them uncover what the groups before
+// them drew, and anything else draws the squares again from the whole
+// drawing. Each way gives the pixels of the whole drawing at every step.
+TEST_F(DrawingTest, AGroupShownAStepAtATimeGivesTheWholeDrawingsPixelsAtEveryStep)
 {
     const struct {
         const char *tag;
         QPointF later; // where a group drawn after the tracing puts its dot
         bool laterHidden;
+        bool cutUnderOnTheWay; // the tracing under the stepped one then shown only in part
     } rows[] = {
-        {.tag = "NothingAfter", .later = {}, .laterHidden = false},
-        {.tag = "LaterGroupElsewhere", .later = {480, 10}, .laterHidden = false},
-        {.tag = "LaterGroupOverTheCurve", .later = {260, 137.5}, .laterHidden = false},
-        {.tag = "HiddenGroupOverTheCurve", .later = {260, 137.5}, .laterHidden = true},
+        {.tag = "NothingAfter", .later = {}, .laterHidden = false, .cutUnderOnTheWay = false},
+        {.tag = "WhatLiesUnderChangesOnTheWay", .later = {}, .laterHidden = false, .cutUnderOnTheWay = true},
+        {.tag = "LaterGroupElsewhere", .later = {480, 10}, .laterHidden = false, .cutUnderOnTheWay = false},
+        {.tag = "LaterGroupOverTheCurve", .later = {260, 137.5}, .laterHidden = false, .cutUnderOnTheWay = false},
+        {.tag = "HiddenGroupOverTheCurve", .later = {260, 137.5}, .laterHidden = true, .cutUnderOnTheWay = false},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.tag);
         drawing.clear();
         drawing.setPenWidth(3);
-        drawTracing(drawing, 1, 1);
+        drawTracing(drawing, 1, 1); // the same curve under the stepped one
+        drawTracing(drawing, 1, 2);
         if (!row.later.isNull()) {
             drawing.beginGroup();
             drawing.setPenWidth(9);
             drawing.point(static_cast<float>(row.later.x()), static_cast<float>(row.later.y()), 12);
-            drawing.endGroup(std::make_shared<Note>(2));
-            drawing.setHidden(1, row.laterHidden);
+            drawing.endGroup(std::make_shared<Note>(3));
+            drawing.setHidden(2, row.laterHidden);
         }
         const QImage whole = drawing.image().copy();
-        // Back to the start, then forwards a step at a time, as a player goes.
-        for (std::size_t shown = 0; shown <= 273; shown += 3) {
-            drawing.setShownDots(0, shown);
+        for (std::size_t shown = 273; shown-- > 0;) {
+            // Under the squares still to be hidden.
+            if (row.cutUnderOnTheWay && shown == 270)
+                drawing.setShownDots(0, 260);
+            drawing.setShownDots(1, shown);
+            ASSERT_EQ(drawing.image(), drawnAgain()) << shown;
+        }
+        if (row.cutUnderOnTheWay)
+            drawing.setShownDots(0, toolkit::kAllDots);
+        for (std::size_t shown = 1; shown <= 273; ++shown) {
+            drawing.setShownDots(1, shown);
             ASSERT_EQ(drawing.image(), drawnAgain()) << shown;
         }
         EXPECT_EQ(drawing.image(), whole);
