@@ -135,7 +135,7 @@ private:
     bool goesOnInOpenGroup() const
     {
         const Group *open = m_model.openGroup();
-        return open != nullptr && open->userSize() == m_size;
+        return open != nullptr && open->userSize().sameBitsAs(m_size);
     }
     void prepareGroup();
     void drawOnTop(const DrawingModel::Entry &entry);

@@ -3,6 +3,7 @@
 #include <QRgb>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,12 @@ struct UserSize {
     float width = 0;
     float height = 0;
     bool operator==(const UserSize &) const = default;
+    // The very same bits, one comparison for what checks it at every dot;
+    // sizes that are equal with other bits (0 and -0) only seem different.
+    bool sameBitsAs(const UserSize &other) const
+    {
+        return std::bit_cast<std::uint64_t>(*this) == std::bit_cast<std::uint64_t>(other);
+    }
 };
 
 // A square as wide as its pen, centred on (x, y), in a palette colour.
@@ -34,6 +41,7 @@ struct Dot {
     std::uint8_t colour; // palette index; kOutsidePalette for any other index
     std::uint8_t pen;    // logical pixels
 };
+static_assert(sizeof(Dot) == 12, "a dot has no padding");
 static_assert(sizeof(Dot) == 12);
 
 inline constexpr std::uint8_t kOutsidePalette = 16;

@@ -86,20 +86,18 @@ private:
         return shades;
     }();
 
-    // std::floor, which without SSE4.1 is a call into the library. Exact for
-    // every double: from 2^52 on a double is whole already.
-    static double floorOf(double value)
+    // std::floor of a value that an int holds, which std::floor without
+    // SSE4.1 is a call into the library for. Without a branch: which way a
+    // dot's centre falls is a toss-up.
+    static int floorToInt(double value)
     {
-        if (!(std::fabs(value) < 4503599627370496.0))
-            return value;
-        // Without a branch: which way a dot's centre falls is a toss-up.
-        const auto whole = static_cast<double>(static_cast<std::int64_t>(value));
-        return whole - static_cast<double>(whole > value);
+        const auto whole = static_cast<int>(value);
+        return whole - static_cast<int>(static_cast<double>(whole) > value);
     }
 
     const UserMapping &mappingFor(UserSize size)
     {
-        if (!m_mapped || !(size == m_mappedSize))
+        if (!m_mapped || !size.sameBitsAs(m_mappedSize))
             mapAnew(size);
         return m_mapping;
     }
@@ -110,13 +108,17 @@ private:
     QRect squareAt(QPointF centre, int pen) const
     {
         const double half = (pen - 1) / 2.0;
-        const double left = floorOf(centre.x() - half);
-        const double top = floorOf(centre.y() - half);
-        // Also false for a centre that is not finite.
-        if (!(left < m_wide && top < m_high && left > -pen && top > -pen))
+        const double left = centre.x() - half;
+        const double top = centre.y() - half;
+        // The square's first column, floor(left), lies before the image's
+        // end and its last, floor(left) + pen - 1, within: as the bounds are
+        // whole, the same holds of left. Also false for a centre that is not
+        // finite.
+        const double first = 1 - pen;
+        if (!(left < m_wide && top < m_high && left >= first && top >= first))
             return {};
-        const auto x = static_cast<int>(left);
-        const auto y = static_cast<int>(top);
+        const int x = floorToInt(left);
+        const int y = floorToInt(top);
         const int x0 = std::max(x, 0);
         const int y0 = std::max(y, 0);
         return {x0, y0, std::min(x + pen, m_pixels.width()) - x0, std::min(y + pen, m_pixels.height()) - y0};
@@ -126,6 +128,11 @@ private:
         // bits() sets the stride: it comes first.
         uchar *row = bits() + r.top() * m_stride;
         const int width = r.width();
+        // A dot of a one-pixel pen, as every dot of a calibration pass.
+        if (width == 1 && r.height() == 1) {
+            reinterpret_cast<QRgb *>(row)[r.left()] = pixel;
+            return;
+        }
         for (int rows = r.height(); rows > 0; --rows, row += m_stride) {
             auto *line = reinterpret_cast<QRgb *>(row) + r.left();
             // Dots are a few pixels wide: their rows are plain stores.

@@ -99,6 +99,20 @@ TEST_F(Rasterizing, DotsMatchPlainPaintingPixelForPixel)
             const int top = static_cast<int>(std::floor(y - (pen - 1) / 2.0));
             painter.fillRect(QRect(left, top, pen, pen), toolkit::paletteColor(colour));
         }
+        // Along each edge of the image, in quarter pixels, where a square
+        // is partly in or just out.
+        for (float along = -5.0F; along <= 5.0F; along += 0.25F, ++i) {
+            const int colour = i % toolkit::kPaletteSize;
+            for (const QPointF place : {QPointF(along, 150), QPointF(500 + along, 150), QPointF(250, along),
+                                        QPointF(250, 300 + along)}) {
+                const auto x = static_cast<float>(place.x());
+                const auto y = static_cast<float>(place.y());
+                raster.draw(dot(x, y, colour, pen), size);
+                const int left = static_cast<int>(std::floor(x - (pen - 1) / 2.0));
+                const int top = static_cast<int>(std::floor(y - (pen - 1) / 2.0));
+                painter.fillRect(QRect(left, top, pen, pen), toolkit::paletteColor(colour));
+            }
+        }
     }
     painter.end();
     EXPECT_EQ(raster.image(), expected);
