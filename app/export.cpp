@@ -15,6 +15,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace app {
 
@@ -108,7 +113,29 @@ Outcome exportLesson(const QString &lessonPath, const QString &output, QSize siz
     return {};
 }
 
-int runExport(char *program, const QString &lessonPath, const QString &output, QSize size)
+namespace {
+
+// The run is over once the file is written. Taking Qt down would start
+// fontconfig only to shut it down again: the offscreen platform's font
+// database asks for fontconfig's configuration when it is destroyed, and only
+// a PDF export has used a font by then. For a PNG that is about a hundred of
+// the three hundred files the run opens, and a fifth of its instructions.
+// Nothing left to tear down outlives the process: the output is committed,
+// the streams are flushed here. A sanitizer build still looks for leaks, as
+// at any exit.
+[[noreturn]] void leave(int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(status);
+}
+
+} // namespace
+
+void runExport(char *program, const QString &lessonPath, const QString &output, QSize size)
 {
     // No window and no display: the offscreen platform, and none of Qt's own
     // options, which could name another.
@@ -120,7 +147,7 @@ int runExport(char *program, const QString &lessonPath, const QString &output, Q
     const Outcome outcome = exportLesson(lessonPath, output, size);
     if (outcome.status != kSucceeded)
         std::fprintf(stderr, "morvelta: %s\n", outcome.complaint.toLocal8Bit().constData());
-    return outcome.status;
+    leave(outcome.status);
 }
 
 } // namespace app

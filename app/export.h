@@ -45,7 +45,8 @@ Outcome exportLesson(const QString &lessonPath, const QString &output, QSize siz
 
 // The whole run of an export from the command line: on the offscreen
 // platform whatever the environment says, with nothing printed on success and
-// one line on standard error on failure. Returns the exit status.
-int runExport(char *program, const QString &lessonPath, const QString &output, QSize size);
+// one line on standard error on failure. Ends the process with the exit
+// status, without taking Qt down.
+[[noreturn]] void runExport(char *program, const QString &lessonPath, const QString &output, QSize size);
 
 } // namespace app

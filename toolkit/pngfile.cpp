@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace toolkit {
 
@@ -25,8 +26,10 @@ void addText(QImage &image, const PngText &text)
         image.setText(line.key(), line.value());
 }
 
-} // namespace
-
+// The image as an 8-bit image with a colour table, pixel for pixel, with its
+// text and resolution; a null image when it holds more than 256 colours. A
+// premultiplied image's table holds its colours unpremultiplied, as a PNG
+// does.
 QImage withColourTable(const QImage &image)
 {
     if (image.isNull())
@@ -50,7 +53,7 @@ QImage withColourTable(const QImage &image)
     for (int y = 0; y < source.height(); ++y) {
         const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(y));
         uchar *out = indexed.scanLine(y);
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < width;) {
             const QRgb pixel = in[x];
             if (pixel != last) {
                 std::size_t index = 0;
@@ -64,7 +67,11 @@ QImage withColourTable(const QImage &image)
                 last = pixel;
                 lastIndex = static_cast<uchar>(index);
             }
-            out[x] = lastIndex;
+            int end = x + 1;
+            while (end < width && in[end] == last)
+                ++end;
+            std::memset(out + x, lastIndex, static_cast<std::size_t>(end - x));
+            x = end;
         }
     }
 
@@ -80,6 +87,8 @@ QImage withColourTable(const QImage &image)
         indexed.setText(key, source.text(key));
     return indexed;
 }
+
+} // namespace
 
 bool writePng(const QImage &image, const PngText &text, QIODevice &device)
 {
