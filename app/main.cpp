@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "morvelta: %s\n", invocation.complaint.toLocal8Bit().constData());
         return app::kWrongUsage;
     case app::Invocation::Action::Export:
-        app::runExport(argv[0], invocation.lesson, invocation.output, invocation.size);
+        return app::runExport(argv[0], invocation.lesson, invocation.output, invocation.size);
     case app::Invocation::Action::Start:
         break;
     }
