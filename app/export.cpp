@@ -34,7 +34,7 @@ template <toolkit::ImageFormat format> bool write(toolkit::Drawing &drawing, con
 
 // The numbers of its visible tracings, as the plot window saves them. Not
 // const: every format's writer takes the drawing alike.
-// cppcheck-suppress constParameter
+// cppcheck-suppress constParameterCallback
 bool writeTable(toolkit::Drawing &drawing, const QString &path)
 {
     return toolkit::saveFile(path, windows::tracingCsv(drawing.model()));

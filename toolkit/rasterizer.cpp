@@ -46,12 +46,12 @@ void Rasterizer::reset(QSize pixels, qreal ratio, QRgb background)
 
 void Rasterizer::fill()
 {
-    const QColor background = QColor::fromRgba(m_background);
-    m_image.fill(background);
+    const QColor blank = QColor::fromRgba(m_background);
+    m_image.fill(blank);
     m_bits = nullptr;
     // Every dot and line is drawn opaque, so the image is opaque whenever its
     // background is.
-    m_opaque = background.alpha() == 255;
+    m_opaque = blank.alpha() == 255;
 }
 
 const QImage &Rasterizer::image()
@@ -183,9 +183,9 @@ void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &are
         }
     } else {
         // The background as fill() leaves it.
-        const QRgb background = qPremultiply(m_background);
+        const QRgb blank = qPremultiply(m_background);
         for (const QRect &clip : clips)
-            fillRect(clip, background);
+            fillRect(clip, blank);
     }
 
     // Every item in the order a whole pass draws it; only those that reach

@@ -16,6 +16,18 @@
 
 namespace toolkit {
 
+// The palette as opaque pixels, with one entry more, kOutsidePalette, for the
+// black that paletteColor() gives any index outside it.
+inline constexpr std::size_t kDotShadeCount = kOutsidePalette + 1U;
+constexpr std::array<QRgb, kDotShadeCount> dotShades()
+{
+    std::array<QRgb, kDotShadeCount> shades{};
+    for (std::size_t i = 0; i < kPaletteRgb.size(); ++i)
+        shades[i] = kPaletteRgb[i] | 0xFF000000U;
+    shades[kOutsidePalette] = 0xFF000000U;
+    return shades;
+}
+
 // Turns what a drawing holds into the pixels of an image in device pixels.
 // Dots are crisp squares written straight into the scan lines, one-pixel
 // lines along an axis plain runs of pixels, each exactly as a painter without
@@ -75,15 +87,7 @@ public:
     }
 
 private:
-    // The palette as opaque pixels, with one entry more, kOutsidePalette,
-    // for the black that paletteColor() gives any index outside it.
-    static constexpr std::array<QRgb, std::size_t{kOutsidePalette} + 1> kDotShades = [] {
-        std::array<QRgb, std::size_t{kOutsidePalette} + 1> shades{};
-        for (std::size_t i = 0; i < kPaletteRgb.size(); ++i)
-            shades[i] = kPaletteRgb[i] | 0xFF000000U;
-        shades[kOutsidePalette] = 0xFF000000U;
-        return shades;
-    }();
+    static constexpr std::array<QRgb, kDotShadeCount> kDotShades = dotShades();
 
     // std::floor of a value that an int holds, which std::floor without
     // SSE4.1 is a call into the library for. Without a branch: which way a

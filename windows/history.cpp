@@ -3,6 +3,7 @@
 #include "toolkit/drawing.h"
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_set>
 
 namespace windows {
@@ -103,19 +104,16 @@ std::size_t History::bytes() const
     std::unordered_set<const toolkit::Group *> counted;
     for (const toolkit::DrawingModel::Entry &entry : m_drawing.model().entries())
         counted.insert(entry.group.get());
-    std::size_t total = m_changes.capacity() * sizeof(Change);
-    const auto add = [&](const Entries &entries) {
-        total += entries.capacity() * sizeof(toolkit::DrawingModel::Entry);
-        for (const toolkit::DrawingModel::Entry &entry : entries) {
-            if (counted.insert(entry.group.get()).second)
-                total += entry.group->bytes();
-        }
+    // A group once, and not if the drawing holds it.
+    const auto group = [&counted](std::size_t sum, const toolkit::DrawingModel::Entry &entry) {
+        return counted.insert(entry.group.get()).second ? sum + entry.group->bytes() : sum;
     };
-    for (const Change &change : m_changes) {
-        add(change.removed);
-        add(change.added);
-    }
-    return total;
+    const auto change = [&group](std::size_t sum, const Change &c) {
+        sum += (c.removed.capacity() + c.added.capacity()) * sizeof(toolkit::DrawingModel::Entry);
+        sum = std::accumulate(c.removed.begin(), c.removed.end(), sum, group);
+        return std::accumulate(c.added.begin(), c.added.end(), sum, group);
+    };
+    return std::accumulate(m_changes.begin(), m_changes.end(), m_changes.capacity() * sizeof(Change), change);
 }
 
 void History::changed()
