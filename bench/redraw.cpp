@@ -778,10 +778,9 @@ std::vector<Comparison> registerRedrawBenchmarks()
     add("tracing_list/delete_one_of_1000", [](benchmark::State &s) { tracingListChange(s, ListChange::Delete); });
     add("whole_render/tracings:1000", [](benchmark::State &s) { wholeRender(s, 1000); });
     budget("undo of the last of 1000 tracings", "plot_window_undo/last_of_1000", kFrame);
-    // An undo that uncovers what lay under a tracing draws all again: it may
-    // cost that and its bookkeeping, no more.
-    comparisons.push_back({"  the same vs drawing all", "plot_window_undo/last_of_1000", "whole_render/tracings:1000",
-                           1.2});
+    // An undo that uncovers what lay under a tracing draws all again, and the
+    // window then repaints all of it, which the floor does not.
+    comparisons.push_back({"  the same vs drawing all", "plot_window_undo/last_of_1000", "whole_render/tracings:1000"});
     budget("undo of a clear of 1000 tracings", "plot_window_undo/clear_of_1000", kFrame);
     budget("redo of the last of 1000 tracings", "plot_window_redo/last_of_1000/iterations:200", kFrame);
     budget("hiding one of 1000 tracings in the list", "tracing_list/hide_one_of_1000", kFrame);
