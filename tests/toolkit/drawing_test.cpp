@@ -206,6 +206,14 @@ void drawThreeTracings(toolkit::Drawing &d)
         drawTracing(d, i, i + 1);
 }
 
+// The same in a drawing of the test's colours, then shown at a pixel ratio.
+void drawThreeTracingsAt(toolkit::Drawing &d, qreal ratio)
+{
+    d.setColours(kBackground.rgba(), kInk.rgba());
+    drawThreeTracings(d);
+    d.setTarget(QSize(960, 540), ratio);
+}
+
 TEST_F(DrawingTest, TheImageIsWhatDrawingTheVisibleGroupsInOrderGives)
 {
     drawThreeTracings(drawing);
@@ -321,9 +329,7 @@ TEST_F(DrawingTest, AGroupDrawnTheSameAsEarlierOnesTakesTheirPlaceWithoutChangin
         for (const qreal ratio : {1.0, 1.5}) {
             SCOPED_TRACE(std::string(c.tag) + " at the pixel ratio " + std::to_string(ratio));
             toolkit::Drawing d;
-            d.setColours(kBackground.rgba(), kInk.rgba());
-            drawThreeTracings(d);
-            d.setTarget(QSize(960, 540), ratio);
+            drawThreeTracingsAt(d, ratio);
             c.drawLast(d);
             d.takeChanges();
             const QImage before = d.image().copy();
@@ -428,9 +434,7 @@ TEST_F(DrawingTest, EachChangeOfTheKeptDrawingGivesThePixelsOfItsVisibleGroups)
         for (const qreal ratio : {1.0, 1.5}) {
             SCOPED_TRACE(std::string(c.tag) + " at the pixel ratio " + std::to_string(ratio));
             toolkit::Drawing d;
-            d.setColours(kBackground.rgba(), kInk.rgba());
-            drawThreeTracings(d);
-            d.setTarget(QSize(960, 540), ratio);
+            drawThreeTracingsAt(d, ratio);
             c.prepare(d);
             d.takeChanges();
             const QImage before = d.image().copy();
