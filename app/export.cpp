@@ -15,6 +15,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace app {
 
@@ -29,7 +34,7 @@ template <toolkit::ImageFormat format> bool write(toolkit::Drawing &drawing, con
 
 // The numbers of its visible tracings, as the plot window saves them. Not
 // const: every format's writer takes the drawing alike.
-// cppcheck-suppress constParameter
+// cppcheck-suppress constParameterCallback
 bool writeTable(toolkit::Drawing &drawing, const QString &path)
 {
     return toolkit::saveFile(path, windows::tracingCsv(drawing.model()));
@@ -48,10 +53,10 @@ void onlyFatal(QtMsgType type, const QMessageLogContext &context, const QString 
 const std::vector<OutputFormat> &outputFormats()
 {
     static const std::vector<OutputFormat> formats = {
-        {QStringLiteral(".png"), write<toolkit::ImageFormat::Png>},
-        {QStringLiteral(".svg"), write<toolkit::ImageFormat::Svg>},
-        {QStringLiteral(".pdf"), write<toolkit::ImageFormat::Pdf>},
-        {QStringLiteral(".csv"), writeTable},
+        {QStringLiteral(".png"), write<toolkit::ImageFormat::Png>, false},
+        {QStringLiteral(".svg"), write<toolkit::ImageFormat::Svg>, false},
+        {QStringLiteral(".pdf"), write<toolkit::ImageFormat::Pdf>, true},
+        {QStringLiteral(".csv"), writeTable, false},
     };
     return formats;
 }
@@ -108,6 +113,27 @@ Outcome exportLesson(const QString &lessonPath, const QString &output, QSize siz
     return {};
 }
 
+namespace {
+
+// The run is over once the file is written. Taking Qt down after an export
+// that used no font would start fontconfig only to shut it down again: the
+// offscreen platform's font database asks for fontconfig's configuration
+// when it is destroyed. For a PNG that is about a hundred of the three
+// hundred files the run opens, and a fifth of its instructions. Nothing left
+// to tear down outlives the process: the output is committed, the streams are
+// flushed here. A sanitizer build still looks for leaks, as at any exit.
+[[noreturn]] void leave(int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(status);
+}
+
+} // namespace
+
 int runExport(char *program, const QString &lessonPath, const QString &output, QSize size)
 {
     // No window and no display: the offscreen platform, and none of Qt's own
@@ -120,6 +146,10 @@ int runExport(char *program, const QString &lessonPath, const QString &output, Q
     const Outcome outcome = exportLesson(lessonPath, output, size);
     if (outcome.status != kSucceeded)
         std::fprintf(stderr, "morvelta: %s\n", outcome.complaint.toLocal8Bit().constData());
+    // A PDF's lines have started fontconfig: taking Qt down frees what it holds.
+    const OutputFormat *format = formatOf(output);
+    if (format == nullptr || !format->usesFonts)
+        leave(outcome.status);
     return outcome.status;
 }
 

@@ -24,6 +24,7 @@ inline constexpr int kWrongUsage = 2;
 struct OutputFormat {
     QString suffix; // with its dot
     bool (*write)(toolkit::Drawing &drawing, const QString &path);
+    bool usesFonts; // its pages carry lines of text
 };
 
 const std::vector<OutputFormat> &outputFormats();
@@ -45,7 +46,9 @@ Outcome exportLesson(const QString &lessonPath, const QString &output, QSize siz
 
 // The whole run of an export from the command line: on the offscreen
 // platform whatever the environment says, with nothing printed on success and
-// one line on standard error on failure. Returns the exit status.
+// one line on standard error on failure. Returns the exit status; or, when
+// the export has used no font, ends the process with it at once, without
+// taking Qt down.
 int runExport(char *program, const QString &lessonPath, const QString &output, QSize size);
 
 } // namespace app

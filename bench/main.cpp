@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -89,18 +90,40 @@ private:
 void printSummary(const SummaryReporter &reporter, const std::vector<bench::Comparison> &comparisons)
 {
     int missed = 0;
-    std::printf("\n%-46s %12s %12s %8s %8s\n", "figure (median CPU time)", "time", "floor", "ratio", "goal");
+    const auto judge = [&missed](double value, double goal) {
+        if (goal <= 0)
+            return std::string();
+        const bool met = value <= goal;
+        missed += met ? 0 : 1;
+        return std::string(met ? "met" : "MISSED");
+    };
+    std::printf("\n%-50s %12s %12s %8s %12s\n", "figure (median CPU time)", "time", "floor", "ratio", "goal");
     for (const bench::Comparison &c : comparisons) {
         const double measured = reporter.median(c.measured);
-        const double floor = reporter.median(c.floor);
-        if (measured == 0 || floor == 0)
-            continue;
-        const double ratio = measured / floor;
-        std::printf("%-46s %9.1f us %9.1f us %8.2f", c.label.c_str(), measured * 1e6, floor * 1e6, ratio);
-        if (c.goal > 0) {
-            const bool met = ratio <= c.goal;
-            missed += met ? 0 : 1;
-            std::printf("   <= %-4.1f %s", c.goal, met ? "met" : "MISSED");
+        switch (c.judged) {
+        case bench::Judged::AgainstFloor: {
+            const double floor = reporter.median(c.floor);
+            if (measured == 0 || floor == 0)
+                continue;
+            const double ratio = measured / floor;
+            std::printf("%-50s %9.1f us %9.1f us %8.2f", c.label.c_str(), measured * 1e6, floor * 1e6, ratio);
+            if (c.goal > 0)
+                std::printf("   <= %-6.2g %s", c.goal, judge(ratio, c.goal).c_str());
+            break;
+        }
+        case bench::Judged::AgainstBudget:
+            if (measured == 0)
+                continue;
+            std::printf("%-50s %9.1f us %12s %8s   <= %4g ms %s", c.label.c_str(), measured * 1e6, "", "",
+                        c.goal * 1e3, judge(measured, c.goal).c_str());
+            break;
+        case bench::Judged::Value:
+            if (measured == 0)
+                continue;
+            std::printf("%-50s %12.3g %12s %8s", c.label.c_str(), measured, "", "");
+            if (c.goal > 0)
+                std::printf("   <= %-6.3g %s", c.goal, judge(measured, c.goal).c_str());
+            break;
         }
         std::printf("\n");
     }

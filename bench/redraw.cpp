@@ -17,6 +17,7 @@
 #include "windows/player.h"
 #include "windows/lessondrawing.h"
 #include "windows/records.h"
+#include "windows/tracinglist.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -65,6 +66,16 @@ public:
 
 using DrawingSink = plot::SinkTo<toolkit::Drawing>;
 
+// What the event loop does next: every posted event delivered, among them
+// the update a drawing scheduled. Delivering one receiver's events alone
+// leaves each delivered entry in Qt's list of posted events, which every
+// later delivery walks again: over the thousands of iterations of a
+// benchmark that grew to more than half of a tracing's time.
+void deliverPosted()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
 std::uint32_t backgroundOf(const toolkit::Surface &surface)
 {
     return surface.palette().color(surface.backgroundRole()).rgba();
@@ -83,6 +94,9 @@ void calibrationPass(toolkit::Drawing &drawing, double ratio)
     DrawingSink sink(drawing);
     plot::traceCircle(circle, sink);
     drawing.endGroup(std::make_shared<windows::CalibrationRecord>(ratio));
+    // At the same ratio every time, the dearest case: each pass is compared
+    // with the last one whole before that one goes.
+    drawing.dropCovered();
 }
 
 // A tracing as the plot window makes it: one group with its record.
@@ -167,7 +181,7 @@ void calibrationOnSurface(benchmark::State &state, Size size, double ratio)
     for (auto _ : state) {
         calibrationPass(drawing, ratio);
         // The update the pass scheduled, which the event loop would run next.
-        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
+        deliverPosted();
         if (drawing.itemCount() > kMaxKeptItems) {
             state.PauseTiming();
             drawing.clear();
@@ -217,7 +231,7 @@ void tracingOnSurface(benchmark::State &state, Size size)
 
     for (auto _ : state) {
         tracing(drawing, values, colour);
-        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
+        deliverPosted();
         if (drawing.itemCount() > kMaxKeptItems) {
             state.PauseTiming();
             drawing.clear();
@@ -289,8 +303,9 @@ void calibrationRepaint(benchmark::State &state, Size size, double ratio)
         calibrationPass(drawing, ratio);
         painted.pixels = 0;
         state.ResumeTiming();
-        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
-        QCoreApplication::sendPostedEvents(&surface, QEvent::UpdateRequest);
+        // The update, then the paint it asked for.
+        deliverPosted();
+        deliverPosted();
     }
     if (painted.pixels == 0) {
         state.SkipWithError("the pass was not repainted");
@@ -368,25 +383,30 @@ void interleavedRepaint(benchmark::State &state)
 // The program whose plot window the repaint benchmarks measure.
 std::unique_ptr<app::Registry> plotProgram;
 
+// Shows the plot window of a program, with the default constants at the
+// benchmarks' ratio, once its activation has drawn.
+windows::Form4 *showPlotWindow(app::Registry &registry)
+{
+    windows::Form4 &form = registry.form4();
+    registry.form2().Incr = kPlotRatio;
+    windows::Form3 &constants = registry.form3();
+    constants.VALa = *kDefaults.VALa;
+    constants.VALb = *kDefaults.VALb;
+    constants.VALc = *kDefaults.VALc;
+    constants.VALd = *kDefaults.VALd;
+    registry.show(windows::WindowName::Form4);
+    for (int i = 0; i < 100 && form.drawing().itemCount() == 0; ++i)
+        settle(10);
+    return form.drawing().itemCount() == 0 ? nullptr : &form;
+}
+
 windows::Form4 *plotWindowWith(int tracings)
 {
     if (!plotProgram)
         plotProgram = std::make_unique<app::Registry>();
-    app::Registry &registry = *plotProgram;
-    windows::Form4 &form = registry.form4();
-    if (!form.isVisible()) {
-        registry.form2().Incr = kPlotRatio;
-        windows::Form3 &constants = registry.form3();
-        constants.VALa = *kDefaults.VALa;
-        constants.VALb = *kDefaults.VALb;
-        constants.VALc = *kDefaults.VALc;
-        constants.VALd = *kDefaults.VALd;
-        registry.show(windows::WindowName::Form4);
-        for (int i = 0; i < 100 && form.drawing().itemCount() == 0; ++i)
-            settle(10);
-        if (form.drawing().itemCount() == 0)
-            return nullptr;
-    }
+    windows::Form4 &form = plotProgram->form4();
+    if (!form.isVisible() && showPlotWindow(*plotProgram) == nullptr)
+        return nullptr;
     const std::size_t wanted = 2 + 273 * static_cast<std::size_t>(tracings);
     if (form.drawing().itemCount() != wanted) {
         form.Command2_Click();
@@ -426,9 +446,10 @@ void plotWindowRepaint(benchmark::State &state, int tracings)
 }
 
 // One step of the construction player over the maximized plot window with
-// its tracings, through the last one: the step's dots shown again, the overlay moved, and the
-// repaint of what they changed. Its floor is a repaint of the whole surface.
-void playerStep(benchmark::State &state, int tracings)
+// its tracings, through the last one, forwards or back: the step's dots
+// shown or hidden again, the overlay moved, and the repaint of what they
+// changed. Its floor is a repaint of the whole surface.
+void playerStep(benchmark::State &state, int tracings, int by = 1)
 {
     windows::Form4 *form = plotWindowWith(tracings);
     if (form == nullptr) {
@@ -444,26 +465,28 @@ void playerStep(benchmark::State &state, int tracings)
     }
     // What a step leaves to the event loop: the drawing's update, then the paint.
     const auto repaint = [&] {
-        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
-        QCoreApplication::sendPostedEvents(form, QEvent::UpdateRequest);
+        deliverPosted();
+        deliverPosted();
     };
-    player.goTo(0);
+    const int start = by > 0 ? 0 : player.lastStep();
+    const int end = by > 0 ? player.lastStep() : 0;
+    player.goTo(start);
     repaint();
     PaintedArea painted;
     surface.installEventFilter(&painted);
     std::int64_t untimed = 0;
     std::int64_t steps = 0;
     for (auto _ : state) {
-        if (player.step() == player.lastStep()) {
-            // Back to the start, off the clock: that hides the whole tracing.
+        if (player.step() == end) {
+            // Back to the start, off the clock: that hides or shows the whole tracing.
             state.PauseTiming();
             const std::int64_t before = painted.pixels;
-            player.goTo(0);
+            player.goTo(start);
             repaint();
             untimed += painted.pixels - before;
             state.ResumeTiming();
         }
-        player.stepBy(1);
+        player.stepBy(by);
         repaint();
         ++steps;
     }
@@ -515,7 +538,7 @@ void lessonOpening(benchmark::State &state, int tracings)
     for (auto _ : state) {
         const lesson::ReadResult read = lesson::read(file);
         windows::showLesson(surface.drawing(), std::get<lesson::Lesson>(read));
-        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
+        deliverPosted();
     }
     state.counters["bytes"] = static_cast<double>(file.size());
 }
@@ -526,7 +549,7 @@ void tracingAnew(benchmark::State &state, int tracings)
     surface.resize(1920, 1080);
     for (auto _ : state) {
         tracedDrawing(surface.drawing(), tracings);
-        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
+        deliverPosted();
     }
 }
 
@@ -545,14 +568,13 @@ void plotWindowHistory(benchmark::State &state, int tracings, Taken taken, Timed
     }
     if (taken == Taken::Clear)
         form->Command2_Click();
-    toolkit::Surface &surface = form->surface();
     const std::size_t items = form->drawing().itemCount();
     const auto step = [&](bool undo) {
         if (undo)
             form->Annulla();
         else
             form->Ripeti();
-        QCoreApplication::sendPostedEvents(&surface, QEvent::MetaCall);
+        deliverPosted();
     };
     for (auto _ : state) {
         if (timed == Timed::Redo) {
@@ -598,6 +620,103 @@ void wholeRender(benchmark::State &state, int tracings)
     state.counters["items"] = static_cast<double>(drawing.itemCount());
 }
 
+// Hiding (or deleting) one of 1000 tracings in the list of tracings, and the
+// update it schedules; showing it again (or undoing the deletion) off the
+// clock.
+enum class ListChange { Hide, Delete };
+
+void tracingListChange(benchmark::State &state, ListChange change)
+{
+    windows::Form4 *form = plotWindowWith(1000);
+    if (form == nullptr) {
+        state.SkipWithError("the plot window did not draw its tracings");
+        return;
+    }
+    form->ElencoTracciati();
+    deliverPosted();
+    windows::TracingList &list = *form->tracingList();
+    // One in the middle: every tracing over it and under it is drawn again.
+    const std::size_t entry = 500;
+    const auto hidden = [&] { return form->drawing().model().entries()[entry].hidden; };
+    const std::size_t groups = form->drawing().model().groupCount();
+    for (auto _ : state) {
+        if (change == ListChange::Hide)
+            emit list.visibilityWanted(entry, false);
+        else
+            emit list.deletionWanted(entry);
+        deliverPosted();
+        state.PauseTiming();
+        const bool done = change == ListChange::Hide ? hidden() : form->drawing().model().groupCount() == groups - 1;
+        if (change == ListChange::Hide)
+            emit list.visibilityWanted(entry, true);
+        else
+            form->Annulla();
+        deliverPosted();
+        state.ResumeTiming();
+        if (!done || hidden() || form->drawing().model().groupCount() != groups) {
+            state.SkipWithError("the list did not change the drawing");
+            break;
+        }
+    }
+    list.close();
+    deliverPosted();
+}
+
+// What the plot window keeps, from the drawing's and the history's own
+// accounting: the bytes a dot costs after 1000 tracings, records and
+// history included, and what is kept once 500 of them were undone and a
+// new tracing let them go, beside what was kept before. Sizes, not times:
+// the loop only counts.
+void plotWindowMemory(benchmark::State &state)
+{
+    app::Registry registry;
+    windows::Form4 *form = showPlotWindow(registry);
+    if (form == nullptr) {
+        state.SkipWithError("the plot window did not draw");
+        return;
+    }
+    for (int i = 1; i < 1000; ++i)
+        form->Command5_Click();
+    deliverPosted();
+    const auto kept = [form] {
+        return static_cast<double>(form->drawing().model().bytes() + form->history().bytes());
+    };
+    const double whole = kept();
+    const auto dots = static_cast<double>(form->drawing().model().dotCount());
+    for (int i = 0; i < 500; ++i)
+        form->Annulla();
+    const double undone = kept();
+    form->Command5_Click();
+    deliverPosted();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(form->history().canRedo());
+    state.counters["bytesPerDot"] = whole / dots;
+    state.counters["keptWhileRedoable"] = undone / whole;
+    state.counters["keptAfterTheDrop"] = kept() / whole;
+    state.counters["dots"] = dots;
+}
+
+// The calibration window's activation, as each activation runs it, 1000
+// times at the same ratio: what its drawing keeps then beside what it keeps
+// after one, and the bytes a dot of a pass costs.
+void calibrationActivations(benchmark::State &state)
+{
+    app::Registry registry;
+    windows::Form2 &form = registry.form2();
+    form.resize(1920, 1080);
+    form.Form_Activate();
+    const toolkit::DrawingModel &model = form.drawing().model();
+    const auto once = static_cast<double>(model.bytes());
+    const auto dots = static_cast<double>(model.dotCount());
+    for (int i = 1; i < 1000; ++i)
+        form.Form_Activate();
+    deliverPosted();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model.bytes());
+    state.counters["keptAfter1000"] = static_cast<double>(model.bytes()) / once;
+    state.counters["bytesPerDot"] = once / dots;
+}
+
 } // namespace
 
 void closeWindows()
@@ -609,8 +728,15 @@ std::vector<Comparison> registerRedrawBenchmarks()
 {
     std::vector<Comparison> comparisons;
     const auto add = [](const std::string &name, auto &&function) {
-        benchmark::RegisterBenchmark(name.c_str(), function)->Unit(benchmark::kMicrosecond);
+        return benchmark::RegisterBenchmark(name.c_str(), function)->Unit(benchmark::kMicrosecond);
     };
+    const auto budget = [&comparisons](const std::string &label, const std::string &measured, double seconds) {
+        comparisons.push_back({label, measured, "", seconds, Judged::AgainstBudget});
+    };
+    const auto value = [&comparisons](const std::string &label, const std::string &measured, double limit) {
+        comparisons.push_back({label, measured, "", limit, Judged::Value});
+    };
+    constexpr double kFrame = 0.016; // one frame at 60 Hz
 
     const Size full{1920, 1080};
     for (const double ratio : {plot::kActivationRatio, plot::ratioForPosition(30)}) {
@@ -618,39 +744,25 @@ std::vector<Comparison> registerRedrawBenchmarks()
         add("calibration/" + suffix, [=](benchmark::State &s) { calibrationOnSurface(s, full, ratio); });
         add("calibration_floor/" + suffix, [=](benchmark::State &s) { calibrationOnRawCanvas(s, full, ratio); });
         comparisons.push_back({"calibration pass " + sizeName(full) + ", ratio " + ratioName(ratio),
-                               "calibration/" + suffix, "calibration_floor/" + suffix, 2.0});
+                               "calibration/" + suffix, "calibration_floor/" + suffix, 1.4});
     }
-
-    const std::string repaint = sizeName(full) + "/ratio:0.51";
-    add("calibration_repaint/" + repaint,
-        [=](benchmark::State &s) { calibrationRepaint(s, full, plot::kActivationRatio); });
-    add("whole_surface_repaint/" + sizeName(full), [=](benchmark::State &s) { wholeSurfaceRepaint(s, full); });
-    comparisons.push_back({"repaint after a pass vs whole surface", "calibration_repaint/" + repaint,
-                           "whole_surface_repaint/" + sizeName(full), 0});
-    add("player_step/" + sizeName(full), [](benchmark::State &s) { playerStep(s, 1); });
-    comparisons.push_back({"player step vs whole surface repaint", "player_step/" + sizeName(full),
-                           "whole_surface_repaint/" + sizeName(full), 0.8});
-    add("player_step/" + sizeName(full) + "/tracings:1000", [](benchmark::State &s) { playerStep(s, 1000); });
-    comparisons.push_back({"  the same after 1000 tracings", "player_step/" + sizeName(full) + "/tracings:1000",
-                           "whole_surface_repaint/" + sizeName(full), 0});
-
     const std::string tracing = sizeName(full);
     add("tracing/" + tracing, [=](benchmark::State &s) { tracingOnSurface(s, full); });
     add("tracing_floor/" + tracing, [=](benchmark::State &s) { tracingOnRawCanvas(s, full); });
-    comparisons.push_back({"tracing, 273 points, " + tracing, "tracing/" + tracing, "tracing_floor/" + tracing, 4.0});
+    comparisons.push_back({"tracing, 273 points, " + tracing, "tracing/" + tracing, "tracing_floor/" + tracing, 1.6});
 
-    add("plot_window_repaint/tracings:1", [](benchmark::State &s) { plotWindowRepaint(s, 1); });
-    add("plot_window_repaint/tracings:1000", [](benchmark::State &s) { plotWindowRepaint(s, 1000); });
-    comparisons.push_back({"plot window repaint, 1000 tracings vs 1", "plot_window_repaint/tracings:1000",
-                           "plot_window_repaint/tracings:1", 1.1});
-    add("surface_repaint_in_turn/tracings:1000_vs_1", [](benchmark::State &s) { interleavedRepaint(s); });
-    comparisons.push_back({"  the same, two surfaces repainted in turn", "surface_repaint_in_turn/tracings:1000_vs_1#many",
-                           "surface_repaint_in_turn/tracings:1000_vs_1#one", 1.1});
+    // Sizes, measured once.
+    add("plot_window_memory/tracings:1000", plotWindowMemory)->Iterations(1)->Repetitions(1);
+    value("bytes a dot costs, 1000 tracings and their history", "plot_window_memory/tracings:1000/iterations:1/repeats:1#bytesPerDot",
+          16);
+    value("  kept with 500 undone vs before", "plot_window_memory/tracings:1000/iterations:1/repeats:1#keptWhileRedoable", 0);
+    value("  kept once a tracing let them go vs before", "plot_window_memory/tracings:1000/iterations:1/repeats:1#keptAfterTheDrop",
+          0.55);
+    add("calibration_activations/1000", calibrationActivations)->Iterations(1)->Repetitions(1);
+    value("bytes a dot costs, one calibration pass", "calibration_activations/1000/iterations:1/repeats:1#bytesPerDot", 16);
+    value("calibration kept after 1000 activations vs 1", "calibration_activations/1000/iterations:1/repeats:1#keptAfter1000",
+          1.1);
 
-    add("lesson_open/tracings:1000", [](benchmark::State &s) { lessonOpening(s, 1000); });
-    add("lesson_floor/traced:1000", [](benchmark::State &s) { tracingAnew(s, 1000); });
-    comparisons.push_back({"open a lesson of 1000 tracings vs trace them", "lesson_open/tracings:1000",
-                           "lesson_floor/traced:1000", 2.5});
     add("plot_window_undo/last_of_1000", [](benchmark::State &s) {
         plotWindowHistory(s, 1000, Taken::LastTracing, Timed::Undo);
     });
@@ -659,18 +771,50 @@ std::vector<Comparison> registerRedrawBenchmarks()
     });
     // Each redo needs an undo off the clock, 200 times dearer: a fixed count
     // keeps the benchmark to about a second.
-    benchmark::RegisterBenchmark("plot_window_redo/last_of_1000", [](benchmark::State &s) {
+    add("plot_window_redo/last_of_1000", [](benchmark::State &s) {
         plotWindowHistory(s, 1000, Taken::LastTracing, Timed::Redo);
-    })->Unit(benchmark::kMicrosecond)->Iterations(200);
+    })->Iterations(200);
+    add("tracing_list/hide_one_of_1000", [](benchmark::State &s) { tracingListChange(s, ListChange::Hide); });
+    add("tracing_list/delete_one_of_1000", [](benchmark::State &s) { tracingListChange(s, ListChange::Delete); });
     add("whole_render/tracings:1000", [](benchmark::State &s) { wholeRender(s, 1000); });
-    // An undo that uncovers what lay under a tracing draws all again: it may
-    // cost that and its bookkeeping, no more.
-    comparisons.push_back({"undo of the last of 1000 tracings vs drawing all", "plot_window_undo/last_of_1000",
-                           "whole_render/tracings:1000", 1.2});
-    comparisons.push_back({"undo of a clear of 1000 tracings vs drawing all", "plot_window_undo/clear_of_1000",
-                           "whole_render/tracings:1000", 1.2});
-    comparisons.push_back({"redo of the last of 1000 tracings vs a tracing", "plot_window_redo/last_of_1000/iterations:200",
-                           "tracing/" + tracing, 1.0});
+    budget("undo of the last of 1000 tracings", "plot_window_undo/last_of_1000", kFrame);
+    // An undo that uncovers what lay under a tracing draws all again, and the
+    // window then repaints all of it, which the floor does not.
+    comparisons.push_back({"  the same vs drawing all", "plot_window_undo/last_of_1000", "whole_render/tracings:1000"});
+    budget("undo of a clear of 1000 tracings", "plot_window_undo/clear_of_1000", kFrame);
+    budget("redo of the last of 1000 tracings", "plot_window_redo/last_of_1000/iterations:200", kFrame);
+    budget("hiding one of 1000 tracings in the list", "tracing_list/hide_one_of_1000", kFrame);
+    budget("deleting one of 1000 tracings in the list", "tracing_list/delete_one_of_1000", kFrame);
+
+    const std::string step = "player_step/" + sizeName(full);
+    add(step, [](benchmark::State &s) { playerStep(s, 1); });
+    add(step + "/tracings:1000", [](benchmark::State &s) { playerStep(s, 1000); });
+    add("player_step_back/" + sizeName(full) + "/tracings:1000", [](benchmark::State &s) { playerStep(s, 1000, -1); });
+    budget("one player step", step, 0.001);
+    budget("  the same after 1000 tracings", step + "/tracings:1000", 0.001);
+    budget("  the same, a step back", "player_step_back/" + sizeName(full) + "/tracings:1000", 0.001);
+
+    add("lesson_open/tracings:1000", [](benchmark::State &s) { lessonOpening(s, 1000); });
+    add("lesson_floor/traced:1000", [](benchmark::State &s) { tracingAnew(s, 1000); });
+    budget("open a lesson of 1000 tracings", "lesson_open/tracings:1000", 0.1);
+    comparisons.push_back({"  the same vs tracing them anew", "lesson_open/tracings:1000", "lesson_floor/traced:1000",
+                           2.5});
+
+    const std::string repaint = sizeName(full) + "/ratio:0.51";
+    add("calibration_repaint/" + repaint,
+        [=](benchmark::State &s) { calibrationRepaint(s, full, plot::kActivationRatio); });
+    add("whole_surface_repaint/" + sizeName(full), [=](benchmark::State &s) { wholeSurfaceRepaint(s, full); });
+    comparisons.push_back({"repaint after a pass vs whole surface", "calibration_repaint/" + repaint,
+                           "whole_surface_repaint/" + sizeName(full), 0});
+    comparisons.push_back({"player step vs whole surface repaint", step, "whole_surface_repaint/" + sizeName(full), 0.8});
+
+    add("plot_window_repaint/tracings:1", [](benchmark::State &s) { plotWindowRepaint(s, 1); });
+    add("plot_window_repaint/tracings:1000", [](benchmark::State &s) { plotWindowRepaint(s, 1000); });
+    comparisons.push_back({"plot window repaint, 1000 tracings vs 1", "plot_window_repaint/tracings:1000",
+                           "plot_window_repaint/tracings:1", 1.1});
+    add("surface_repaint_in_turn/tracings:1000_vs_1", [](benchmark::State &s) { interleavedRepaint(s); });
+    comparisons.push_back({"  the same, two surfaces repainted in turn", "surface_repaint_in_turn/tracings:1000_vs_1#many",
+                           "surface_repaint_in_turn/tracings:1000_vs_1#one", 1.1});
 
     for (const Size size : {Size{1280, 720}, Size{3840, 2160}}) {
         for (const double ratio : {plot::kActivationRatio, plot::ratioForPosition(30)}) {

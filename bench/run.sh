@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 MORVELTA_DESKTOP_TESTS=0 scripts/setup.sh
 build=${MORVELTA_BENCH_BUILD:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target morvelta morvelta-bench morvelta-baseline-window morvelta-firstframe
+cmake --build "$build" -j"$(nproc)" --target morvelta morvelta-bench morvelta-baseline-window morvelta-firstframe \
+    morvelta-default-lesson
 # Repetitions in random order, so that a slow spell of the machine falls on
 # the figures and their floors alike; the summary takes the medians.
 "$build/bench/morvelta-bench" --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \

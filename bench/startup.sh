@@ -4,7 +4,9 @@
 # first window painted on the screen, and the peak memory of a run that quits
 # right then. Both programs run unchanged under the same preloaded hook
 # (bench/firstframe.cpp), which notes the moment and quits; runs alternate
-# between the two, and the medians are compared.
+# between the two, and the medians are compared. Then the export of the
+# default lesson to PNG from the command line, from the start of the process
+# to its exit, beside the baseline's start-up on the same platform.
 #
 #   bench/startup.sh [BUILD_DIR]      (default build-bench; RUNS=15)
 set -euo pipefail
@@ -16,7 +18,8 @@ runs=${RUNS:-15}
 program=$build/app/morvelta
 baseline=$build/bench/morvelta-baseline-window
 hook=$build/bench/libmorvelta-firstframe.so
-for file in "$program" "$baseline" "$hook"; do
+lesson_writer=$build/bench/morvelta-default-lesson
+for file in "$program" "$baseline" "$hook" "$lesson_writer"; do
     [ -e "$file" ] || { echo "missing $file: build the tree first (bench/run.sh)" >&2; exit 1; }
 done
 [ -x /usr/bin/time ] || { echo "missing /usr/bin/time: run scripts/setup.sh" >&2; exit 1; }
@@ -77,6 +80,47 @@ measure() {
 }
 
 measure offscreen 1.2 1.2
+
+# The default lesson, as the plot window saves it on the program's shortest
+# road (bench/defaultlesson.cpp).
+lesson=$scratch/predefinita.morvelta
+"$lesson_writer" "$lesson" >/dev/null 2>&1 || { echo "could not write the default lesson" >&2; exit 1; }
+printf '\211PNG\r\n\032\n' >"$scratch/png-signature"
+
+# Milliseconds from the start of an export of the default lesson to PNG to
+# its exit; the picture must be there, and be a PNG.
+export_ms() {
+    local picture=$scratch/curva.png start end
+    rm -f "$picture"
+    start=${EPOCHREALTIME/./}
+    "$program" --export "$picture" "$lesson" >/dev/null 2>&1 || { echo "the export failed" >&2; exit 1; }
+    end=${EPOCHREALTIME/./}
+    cmp -s -n 8 "$picture" "$scratch/png-signature" || { echo "the export wrote no PNG" >&2; exit 1; }
+    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f\n", (e - s) / 1000 }'
+}
+
+# The export, alternating with the baseline's start-up to its first frame.
+measure_export() {
+    local label=$1 goal=$2
+    startup_ms "$baseline" >/dev/null
+    export_ms >/dev/null
+    : >"$scratch/base.ms"; : >"$scratch/export.ms"
+    for ((i = 0; i < runs; i++)); do
+        if ((i % 2 == 0)); then
+            startup_ms "$baseline" >>"$scratch/base.ms"; export_ms >>"$scratch/export.ms"
+        else
+            export_ms >>"$scratch/export.ms"; startup_ms "$baseline" >>"$scratch/base.ms"
+        fi
+    done
+    awk -v runs="$runs" -v label="$label" -v g="$goal" \
+        -v bm="$(median <"$scratch/base.ms")" -v em="$(median <"$scratch/export.ms")" 'BEGIN {
+        printf "\nexport of the default lesson to PNG, start to exit, median of %d alternating runs (%s)\n", runs, label
+        printf "%-28s %12s %12s %8s %8s\n", "", "morvelta", "baseline", "ratio", "goal"
+        r = em / bm; printf "%-28s %9.1f ms %9.1f ms %8.2f   <= %-4s %s\n", "export vs first frame", em, bm, r, g, (r <= g ? "met" : "MISSED")
+    }'
+}
+
+measure_export offscreen 1.5
 
 # The same on a real X server with no window manager, where Xvfb is installed.
 if command -v Xvfb >/dev/null; then

@@ -9,10 +9,10 @@ void DirtyRegion::reset(QSize logical, qreal ratio)
 {
     m_logical = logical;
     m_ratio = ratio;
-    m_columns = (logical.width() + kTile - 1) / kTile;
-    m_rows = (logical.height() + kTile - 1) / kTile;
+    m_columns = static_cast<unsigned>(std::max(0, (logical.width() + kTile - 1) / kTile));
+    m_rows = static_cast<unsigned>(std::max(0, (logical.height() + kTile - 1) / kTile));
     m_tiles.assign(static_cast<std::size_t>(m_columns) * m_rows, 0);
-    m_tilesMarked = false;
+    m_marked.clear();
     m_lines.clear();
 }
 
@@ -22,31 +22,15 @@ QRect DirtyRegion::toLogical(const QRect &devicePixels) const
     return QRectF(r.x() / m_ratio, r.y() / m_ratio, r.width() / m_ratio, r.height() / m_ratio).toAlignedRect();
 }
 
-void DirtyRegion::addDot(const QRect &pixels)
+void DirtyRegion::addScaledDot(const QRect &devicePixels)
 {
-    if (pixels.isEmpty() || m_tiles.empty())
-        return;
-    // At a ratio of 1 the dot, cut to the image, is already in the grid.
-    int left = pixels.left() / kTile;
-    int right = pixels.right() / kTile;
-    int top = pixels.top() / kTile;
-    int bottom = pixels.bottom() / kTile;
-    if (m_ratio != 1) {
-        const QRect logical = toLogical(pixels);
-        left = std::clamp(logical.left() / kTile, 0, m_columns - 1);
-        right = std::clamp(logical.right() / kTile, 0, m_columns - 1);
-        top = std::clamp(logical.top() / kTile, 0, m_rows - 1);
-        bottom = std::clamp(logical.bottom() / kTile, 0, m_rows - 1);
-    }
-    if (left == right && top == bottom) {
-        m_tiles[static_cast<std::size_t>(top) * m_columns + left] = 1;
-    } else {
-        for (int row = top; row <= bottom; ++row) {
-            unsigned char *tiles = m_tiles.data() + static_cast<std::size_t>(row) * m_columns;
-            std::fill(tiles + left, tiles + right + 1, 1);
-        }
-    }
-    m_tilesMarked = true;
+    const QRect logical = toLogical(devicePixels);
+    const int columns = static_cast<int>(m_columns);
+    const int rows = static_cast<int>(m_rows);
+    markTiles(static_cast<unsigned>(std::clamp(logical.left() / kTile, 0, columns - 1)),
+              static_cast<unsigned>(std::clamp(logical.top() / kTile, 0, rows - 1)),
+              static_cast<unsigned>(std::clamp(logical.right() / kTile, 0, columns - 1)),
+              static_cast<unsigned>(std::clamp(logical.bottom() / kTile, 0, rows - 1)));
 }
 
 void DirtyRegion::addLine(const QRect &pixels)
@@ -61,17 +45,18 @@ QRegion DirtyRegion::take()
     // in the order a region keeps its rectangles, so each is appended.
     QRegion region;
     const QRect bounds(QPoint(0, 0), m_logical);
-    const int rows = m_tilesMarked ? m_rows : 0;
-    for (int row = 0; row < rows; ++row) {
-        const unsigned char *tiles = m_tiles.data() + static_cast<std::size_t>(row) * m_columns;
-        for (int column = 0; column < m_columns; ++column) {
-            if (tiles[column] == 0)
-                continue;
-            const int first = column;
-            while (column + 1 < m_columns && tiles[column + 1] != 0)
-                ++column;
-            region += QRect(first * kTile, row * kTile, (column - first + 1) * kTile, kTile) & bounds;
-        }
+    std::sort(m_marked.begin(), m_marked.end());
+    for (auto tile = m_marked.begin(); tile != m_marked.end();) {
+        const std::uint32_t first = *tile;
+        const std::uint32_t row = first / m_columns;
+        const std::uint32_t rowEnd = (row + 1) * m_columns;
+        std::uint32_t last = first;
+        for (++tile; tile != m_marked.end() && *tile == last + 1 && *tile < rowEnd; ++tile)
+            last = *tile;
+        const auto column = static_cast<int>(first - row * m_columns);
+        region += QRect(column * kTile, static_cast<int>(row) * kTile, static_cast<int>(last - first + 1) * kTile,
+                        kTile)
+                  & bounds;
     }
     region = std::accumulate(m_lines.begin(), m_lines.end(), region,
                              [this](QRegion sum, const QRect &line) { return sum += toLogical(line); });
@@ -81,9 +66,9 @@ QRegion DirtyRegion::take()
 
 void DirtyRegion::clear()
 {
-    if (m_tilesMarked)
-        std::fill(m_tiles.begin(), m_tiles.end(), 0);
-    m_tilesMarked = false;
+    for (const std::uint32_t tile : m_marked)
+        m_tiles[tile] = 0;
+    m_marked.clear();
     m_lines.clear();
 }
 

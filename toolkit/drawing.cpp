@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <numeric>
 
 namespace toolkit {
 
 namespace {
 
-constexpr int kMaxPen = 255;
 // Up to this many dots that appear or go are drawn again one by one.
 constexpr std::size_t kFewDots = 32;
 
@@ -40,18 +41,6 @@ void Drawing::setColours(QRgb background, QRgb foreground)
     renderAll();
 }
 
-void Drawing::setPenWidth(int pixels)
-{
-    m_pen = std::clamp(pixels, 1, kMaxPen);
-}
-
-bool Drawing::placeable(float x1, float y1, float x2, float y2) const
-{
-    return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2)
-           && std::isfinite(m_size.width) && std::isfinite(m_size.height) && m_size.width != 0
-           && m_size.height != 0;
-}
-
 void Drawing::prepareGroup()
 {
     const Group *open = m_model.openGroup();
@@ -68,7 +57,8 @@ void Drawing::point(float x, float y, int paletteIndex, std::uint16_t label)
         ++m_refused;
         return;
     }
-    prepareGroup();
+    if (!goesOnInOpenGroup())
+        prepareGroup();
     const bool inPalette = paletteIndex >= 0 && paletteIndex < kPaletteSize;
     const Dot dot{x, y, label, static_cast<std::uint8_t>(inPalette ? paletteIndex : kOutsidePalette),
                   static_cast<std::uint8_t>(m_pen)};
@@ -83,7 +73,8 @@ void Drawing::line(float x1, float y1, float x2, float y2)
         ++m_refused;
         return;
     }
-    prepareGroup();
+    if (!goesOnInOpenGroup())
+        prepareGroup();
     const Line line{x1, y1, x2, y2, m_foreground, 0, static_cast<std::uint8_t>(m_pen)};
     m_model.add(line);
     m_dirty.addLine(m_raster.draw(line, m_size));
@@ -152,7 +143,25 @@ void Drawing::setShownDots(std::size_t index, std::size_t count)
     }
     if (areas.empty())
         return;
-    m_raster.redraw(m_model, areas);
+    // Dots that appear with nothing visible drawn after them where they lie
+    // are drawn over the image, as when they were first drawn.
+    const QRect bounds = std::accumulate(areas.begin(), areas.end(), QRect(), std::bit_or<>());
+    const auto later = m_model.entries().begin() + static_cast<std::ptrdiff_t>(index) + 1;
+    const bool onTop = after > before && std::none_of(later, m_model.entries().end(), [&](const auto &e) {
+        return !e.hidden && m_raster.reaches(*e.group, bounds);
+    });
+    if (onTop) {
+        const UserSize size = entry.group->userSize();
+        for (std::size_t i = before; i < after; ++i)
+            m_raster.draw(dots[i], size);
+    } else if (after < before && entry.group->lines().empty()
+               && std::none_of(later, m_model.entries().end(), [](const auto &e) { return !e.hidden; })) {
+        uncover(index, areas);
+    } else {
+        m_raster.redraw(m_model, areas);
+    }
+    if (after == dots.size())
+        m_under.reset();
     for (const QRect &square : areas)
         m_dirty.addDot(square);
     changed();
@@ -223,6 +232,50 @@ std::vector<DrawingModel::Entry> Drawing::replace(std::size_t first, std::size_t
     return taken;
 }
 
+std::size_t Drawing::dropCovered()
+{
+    const std::vector<DrawingModel::Entry> &entries = m_model.entries();
+    if (entries.size() < 2 || m_model.openGroup() == entries.back().group.get())
+        return 0;
+    const DrawingModel::Entry &last = entries.back();
+    if (last.hidden || last.shownDots < last.group->dots().size())
+        return 0;
+    const std::shared_ptr<const Group> cover = last.group;
+    std::size_t dropped = 0;
+    for (std::size_t index = entries.size() - 1; index-- > 0;) {
+        const Group &group = *entries[index].group;
+        if (&group != m_model.openGroup() && cover->drawsTheSameAs(group)) {
+            m_model.take(index);
+            ++dropped;
+        }
+    }
+    return dropped;
+}
+
+void Drawing::uncover(std::size_t index, const std::vector<QRect> &areas)
+{
+    const std::vector<DrawingModel::Entry> &entries = m_model.entries();
+    std::vector<Under::Was> groups;
+    groups.reserve(index);
+    for (std::size_t i = 0; i < index; ++i)
+        groups.push_back({entries[i].group->id(), entries[i].hidden, entries[i].shownDots});
+    const bool kept = m_under != nullptr && m_under->groups == groups && m_under->raster.pixels() == m_raster.pixels()
+                      && m_under->raster.ratio() == m_raster.ratio()
+                      && m_under->raster.background() == m_raster.background();
+    if (!kept) {
+        m_under = std::make_unique<Under>();
+        m_under->groups = std::move(groups);
+        m_under->raster.reset(m_raster.pixels(), m_raster.ratio(), m_raster.background());
+        for (std::size_t i = 0; i < index; ++i) {
+            if (!entries[i].hidden)
+                m_under->raster.draw(*entries[i].group, entries[i].shownDots);
+        }
+    }
+    DrawingModel alone;
+    alone.insert(0, entries[index]);
+    m_raster.redraw(alone, areas, &m_under->raster);
+}
+
 void Drawing::drawOnTop(const DrawingModel::Entry &entry)
 {
     const UserSize size = entry.group->userSize();
@@ -240,6 +293,7 @@ std::vector<DrawingModel::Entry> Drawing::replaceAll(std::vector<DrawingModel::E
 
 void Drawing::renderAll()
 {
+    m_under.reset();
     const QSize pixels = (QSizeF(m_logical) * m_ratio).toSize().expandedTo(QSize(1, 1));
     m_raster.reset(pixels, m_ratio, m_background);
     m_dirty.reset((QSizeF(pixels) / m_ratio).toSize().expandedTo(QSize(1, 1)), m_ratio);

@@ -7,7 +7,10 @@
 #include <QImage>
 #include <QRegion>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace toolkit {
@@ -34,12 +37,22 @@ public:
     QRgb background() const { return m_background; }
     QRgb foreground() const { return m_foreground; }
 
-    void setUserWidth(float width) { m_size.width = width; }
-    void setUserHeight(float height) { m_size.height = height; }
+    void setUserWidth(float width)
+    {
+        m_size.width = width;
+        m_sizePlaceable = placeableSize(m_size);
+    }
+    void setUserHeight(float height)
+    {
+        m_size.height = height;
+        m_sizePlaceable = placeableSize(m_size);
+    }
     float userWidth() const { return m_size.width; }
     float userHeight() const { return m_size.height; }
 
-    void setPenWidth(int pixels);
+    static constexpr int kMaxPen = 255;
+    // Inline: the curves set it before each of their dots.
+    void setPenWidth(int pixels) { m_pen = std::clamp(pixels, 1, kMaxPen); }
     int penWidth() const { return m_pen; }
 
     // A square dot as wide as the pen, centred on (x, y). The label is kept
@@ -74,6 +87,13 @@ public:
     // those taken out.
     std::vector<DrawingModel::Entry> replace(std::size_t first, std::size_t count,
                                              std::vector<DrawingModel::Entry> entries);
+    // Takes out every earlier group that the last one, finished and shown
+    // whole, draws exactly the same as (Group::drawsTheSameAs). Drawn last,
+    // it gives each pixel such a group gave the colour it would have had
+    // anyway, so no pixel changes, now or when the drawing is drawn again.
+    // For a window whose groups are passes over one figure, not for one
+    // whose groups are listed or taken back. Gives how many went.
+    std::size_t dropCovered();
 
     // The backing image, in device pixels. The caller may keep a copy.
     const QImage &image() { return m_raster.image(); }
@@ -103,9 +123,23 @@ public:
     void setOnChange(std::function<void()> callback);
 
 private:
-    bool placeable(float x1, float y1, float x2, float y2) const;
+    static bool placeableSize(UserSize size)
+    {
+        return std::isfinite(size.width) && std::isfinite(size.height) && size.width != 0 && size.height != 0;
+    }
+    bool placeable(float x1, float y1, float x2, float y2) const
+    {
+        return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2) && m_sizePlaceable;
+    }
+    // Whether what is drawn now goes on in the open group, as nearly always.
+    bool goesOnInOpenGroup() const
+    {
+        const Group *open = m_model.openGroup();
+        return open != nullptr && open->userSize().sameBitsAs(m_size);
+    }
     void prepareGroup();
     void drawOnTop(const DrawingModel::Entry &entry);
+    void uncover(std::size_t index, const std::vector<QRect> &areas);
     void renderAll();
     void changed();
 
@@ -113,6 +147,7 @@ private:
     Rasterizer m_raster;
     DirtyRegion m_dirty;
     UserSize m_size;
+    bool m_sizePlaceable = false;
     int m_pen = 1;
     QRgb m_background = 0xFFFFFFFF;
     QRgb m_foreground = 0xFF000000;
@@ -123,6 +158,22 @@ private:
     bool m_changePending = false;
     std::size_t m_refused = 0;
     std::function<void()> m_onChange;
+    // While the dots of a group with nothing visible after it are hidden
+    // again, one after another: the visible groups before it drawn alone,
+    // and what each of them was, so that what the dots covered is copied
+    // back rather than drawn anew from every group. Let go when the group is
+    // whole again or everything is drawn again.
+    struct Under {
+        struct Was {
+            GroupId id;
+            bool hidden;
+            std::size_t shownDots;
+            bool operator==(const Was &) const = default;
+        };
+        std::vector<Was> groups;
+        Rasterizer raster;
+    };
+    std::unique_ptr<Under> m_under;
 };
 
 } // namespace toolkit

@@ -1,6 +1,7 @@
 #include "toolkit/drawingexport.h"
 
 #include "toolkit/drawing.h"
+#include "toolkit/pngfile.h"
 #include "toolkit/savedialog.h"
 #include "toolkit/usermapping.h"
 
@@ -121,6 +122,15 @@ QByteArray withSubject(QByteArray pdf, const QString &subject)
     return pdf + update;
 }
 
+// What a PNG of the drawing says of itself.
+PngText pngText(const PictureText &text)
+{
+    PngText png{{QStringLiteral("Title"), text.title}, {QStringLiteral("Software"), text.software}};
+    if (!text.lines.empty())
+        png.insert(QStringLiteral("Description"), text.description());
+    return png;
+}
+
 } // namespace
 
 QString PictureText::description() const
@@ -208,10 +218,9 @@ QByteArray drawingAsPdf(const DrawingPage &page, const PictureText &text)
 QImage drawingImage(Drawing &drawing, const PictureText &text)
 {
     QImage image = drawing.image();
-    image.setText(QStringLiteral("Title"), text.title);
-    if (!text.lines.empty())
-        image.setText(QStringLiteral("Description"), text.description());
-    image.setText(QStringLiteral("Software"), text.software);
+    const PngText png = pngText(text);
+    for (auto line = png.begin(); line != png.end(); ++line)
+        image.setText(line.key(), line.value());
     return image;
 }
 
@@ -230,7 +239,7 @@ bool saveDrawing(Drawing &drawing, const QString &path, ImageFormat format, cons
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (format == ImageFormat::Png) {
-        if (!drawingImage(drawing, text).save(&file, "PNG"))
+        if (!writePng(drawing.image(), pngText(text), file))
             return false;
     } else if (file.write(bytes) != bytes.size()) {
         return false;

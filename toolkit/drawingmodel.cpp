@@ -1,6 +1,7 @@
 #include "toolkit/drawingmodel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <utility>
 
@@ -9,7 +10,26 @@ namespace toolkit {
 std::size_t Group::bytes() const
 {
     return sizeof(Group) + m_dots.capacity() * sizeof(Dot) + m_lines.capacity() * sizeof(Line)
+           + m_runs.capacity() * sizeof(Box)
            + (m_record != nullptr ? m_record->bytes() : 0);
+}
+
+bool Group::drawsTheSameAs(const Group &other) const
+{
+    const auto sameLine = [](const Line &a, const Line &b) {
+        return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.colour == b.colour
+               && a.beforeDot == b.beforeDot && a.pen == b.pen;
+    };
+    if (!(m_size == other.m_size) || m_dots.size() != other.m_dots.size()
+        || m_lines.size() != other.m_lines.size())
+        return false;
+    const bool sameRecords = m_record == nullptr || other.m_record == nullptr
+                                 ? m_record == other.m_record
+                                 : m_record->sameAs(*other.m_record);
+    return sameRecords && std::equal(m_lines.begin(), m_lines.end(), other.m_lines.begin(), sameLine)
+           // Dots have no padding: compared as bytes, in one sweep. A dot at
+           // -0 against one at 0 only seems different.
+           && (m_dots.empty() || std::memcmp(m_dots.data(), other.m_dots.data(), m_dots.size() * sizeof(Dot)) == 0);
 }
 
 namespace {
@@ -34,13 +54,10 @@ void DrawingModel::resizeOpenGroup(UserSize size)
         m_open->m_size = size;
 }
 
-void DrawingModel::add(const Dot &dot)
+void DrawingModel::makeRoom()
 {
-    if (m_open == nullptr)
-        open({});
-    m_open->m_dots.push_back(dot);
-    m_open->m_extent.add(dot.x, dot.y, dot.pen);
-    ++m_dots;
+    std::vector<Dot> &dots = m_open->m_dots;
+    dots.reserve(dots.empty() ? std::max<std::size_t>(m_lastDots, 16) : 2 * dots.capacity());
 }
 
 void DrawingModel::add(const Line &line)
@@ -61,9 +78,16 @@ void DrawingModel::close(std::shared_ptr<const GroupRecord> record)
         return;
     if (record != nullptr)
         m_open->m_record = std::move(record);
+    if (!m_open->m_dots.empty())
+        m_lastDots = m_open->m_dots.size();
     // A finished group never grows again.
     m_open->m_dots.shrink_to_fit();
     m_open->m_lines.shrink_to_fit();
+    const std::vector<Dot> &dots = m_open->m_dots;
+    std::vector<Group::Box> &runs = m_open->m_runs;
+    runs.resize((dots.size() + Group::kRunDots - 1) / Group::kRunDots);
+    for (std::size_t i = 0; i < dots.size(); ++i)
+        runs[i / Group::kRunDots].add(dots[i].x, dots[i].y);
     m_open.reset();
 }
 

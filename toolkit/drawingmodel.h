@@ -3,6 +3,7 @@
 #include <QRgb>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,12 @@ struct UserSize {
     float width = 0;
     float height = 0;
     bool operator==(const UserSize &) const = default;
+    // The very same bits, one comparison for what checks it at every dot;
+    // sizes that are equal with other bits (0 and -0) only seem different.
+    bool sameBitsAs(const UserSize &other) const
+    {
+        return std::bit_cast<std::uint64_t>(*this) == std::bit_cast<std::uint64_t>(other);
+    }
 };
 
 // A square as wide as its pen, centred on (x, y), in a palette colour.
@@ -34,6 +41,7 @@ struct Dot {
     std::uint8_t colour; // palette index; kOutsidePalette for any other index
     std::uint8_t pen;    // logical pixels
 };
+static_assert(sizeof(Dot) == 12, "a dot has no padding");
 static_assert(sizeof(Dot) == 12);
 
 inline constexpr std::uint8_t kOutsidePalette = 16;
@@ -59,6 +67,10 @@ class GroupRecord {
 public:
     virtual ~GroupRecord() = default;
     virtual std::size_t bytes() const = 0;
+    // Whether another record says the same thing: a later group drawn the
+    // same way under a record the same as an earlier one's may stand for it.
+    // No record is the same as another unless the one who draws says so.
+    virtual bool sameAs(const GroupRecord & /*other*/) const { return false; }
 
 protected:
     GroupRecord() = default;
@@ -84,25 +96,40 @@ public:
     bool isEmpty() const { return m_dots.empty() && m_lines.empty(); }
     std::size_t bytes() const;
 
-    // Where the group lies: the box of every dot's centre and every line's
-    // ends, in user coordinates, and the widest pen; empty for an empty group.
-    struct Extent {
+    // A box in user coordinates; empty until something is added.
+    struct Box {
         float left = INFINITY;
         float top = INFINITY;
         float right = -INFINITY;
         float bottom = -INFINITY;
-        int pen = 0;
         bool isEmpty() const { return !(left <= right && top <= bottom); }
-        void add(float x, float y, int itemPen)
+        void add(float x, float y)
         {
             left = std::min(left, x);
             right = std::max(right, x);
             top = std::min(top, y);
             bottom = std::max(bottom, y);
+        }
+    };
+    // Where the group lies: the box of every dot's centre and every line's
+    // ends, in user coordinates, and the widest pen; empty for an empty group.
+    struct Extent : Box {
+        int pen = 0;
+        void add(float x, float y, int itemPen)
+        {
+            Box::add(x, y);
             pen = std::max(pen, itemPen);
         }
     };
     const Extent &extent() const { return m_extent; }
+    // Once the group is finished, the box of each run of kRunDots dots in
+    // turn: what looks for the dots near a place passes over a run whole.
+    static constexpr std::size_t kRunDots = 32;
+    const std::vector<Box> &runs() const { return m_runs; }
+    // Whether another group draws exactly what this one draws: the same user
+    // size, dots and lines, in the same order, and records the same (or
+    // neither described).
+    bool drawsTheSameAs(const Group &other) const;
 
     // Every item in the order it was drawn; of the dots, only the first
     // shownDots.
@@ -130,6 +157,7 @@ private:
     std::vector<Dot> m_dots;
     std::vector<Line> m_lines;
     Extent m_extent;
+    std::vector<Box> m_runs;
 };
 
 class DrawingModel {
@@ -150,7 +178,17 @@ public:
     bool hasOpenGroup() const { return m_open != nullptr; }
     const Group *openGroup() const { return m_open.get(); }
     void resizeOpenGroup(UserSize size);
-    void add(const Dot &dot);
+    // Inline: a drawing adds each of thousands of dots on its own.
+    void add(const Dot &dot)
+    {
+        if (m_open == nullptr)
+            open({});
+        if (m_open->m_dots.size() == m_open->m_dots.capacity())
+            makeRoom();
+        m_open->m_dots.push_back(dot);
+        m_open->m_extent.add(dot.x, dot.y, dot.pen);
+        ++m_dots;
+    }
     void add(const Line &line);
     // Finishes the open group, with what made it.
     void close(std::shared_ptr<const GroupRecord> record = {});
@@ -182,8 +220,15 @@ public:
     std::size_t bytes() const;
 
 private:
+    void makeRoom();
+
     std::vector<Entry> m_entries;
     std::shared_ptr<Group> m_open;
+    // How many dots the last group that drew any holds: a group starts with
+    // room for as many, as one tracing or pass nearly always follows another
+    // of the same size, and it then never grows on the way nor is copied when
+    // it is finished.
+    std::size_t m_lastDots = 0;
     std::size_t m_dots = 0;
     std::size_t m_lines = 0;
 };

@@ -1,12 +1,10 @@
 #include "toolkit/rasterizer.h"
 
 #include "toolkit/clipping.h"
-#include "toolkit/palette.h"
 
 #include <QPainter>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -24,72 +22,7 @@ float single(double value)
     return static_cast<float>(std::clamp(value, -largest, largest));
 }
 
-// What placing and filling a dot takes is local, so that it is inlined: the
-// library is built position-independent, and there the compiler calls out
-// of line any function another library could replace.
-
-// std::floor, which without SSE4.1 is a call into the library. Exact for
-// every double: from 2^52 on a double is whole already.
-double floorOf(double value)
-{
-    if (!(std::fabs(value) < 4503599627370496.0))
-        return value;
-    // Without a branch: which way a dot's centre falls is a toss-up.
-    const auto whole = static_cast<double>(static_cast<std::int64_t>(value));
-    return whole - static_cast<double>(whole > value);
-}
-
-QRgb shadeOf(std::uint8_t paletteIndex)
-{
-    // Made once: a calibration pass asks for the same colour 3600 times.
-    static const auto shades = [] {
-        // One entry more than the palette, kOutsidePalette, for the colour
-        // that paletteColor() gives any index outside it.
-        std::array<QRgb, std::size_t{kOutsidePalette} + 1> table{};
-        for (std::size_t i = 0; i < table.size(); ++i)
-            table[i] = paletteColor(static_cast<int>(i)).rgb() | 0xFF000000U;
-        return table;
-    }();
-    return shades[std::min<std::size_t>(paletteIndex, kOutsidePalette)];
-}
-
-int penPixels(int pen, qreal ratio)
-{
-    return ratio == 1 ? std::max(1, pen) : std::max(1, static_cast<int>(std::lround(pen * ratio)));
-}
-
-// The device pixels a dot covers, cut to the image.
-QRect squareOf(const Dot &dot, const UserMapping &mapping, QSize pixels, int pen)
-{
-    const QPointF centre = mapping.toPixels(dot.x, dot.y);
-    if (!finite(centre))
-        return {};
-    const double half = (pen - 1) / 2.0;
-    const double left = floorOf(centre.x() - half);
-    const double top = floorOf(centre.y() - half);
-    if (left >= pixels.width() || top >= pixels.height() || left + pen <= 0 || top + pen <= 0)
-        return {};
-    const int x0 = std::max(static_cast<int>(left), 0);
-    const int y0 = std::max(static_cast<int>(top), 0);
-    const int x1 = std::min(static_cast<int>(left) + pen, pixels.width());
-    const int y1 = std::min(static_cast<int>(top) + pen, pixels.height());
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-void fillPixels(uchar *scanLines, qsizetype stride, const QRect &r, QRgb pixel)
-{
-    for (int row = r.top(); row <= r.bottom(); ++row) {
-        auto *line = reinterpret_cast<QRgb *>(scanLines + row * stride);
-        std::fill(line + r.left(), line + r.left() + r.width(), pixel);
-    }
-}
-
 } // namespace
-
-QRgb Rasterizer::dotColour(std::uint8_t paletteIndex)
-{
-    return shadeOf(paletteIndex);
-}
 
 void Rasterizer::reset(QSize pixels, qreal ratio, QRgb background)
 {
@@ -100,9 +33,12 @@ void Rasterizer::reset(QSize pixels, qreal ratio, QRgb background)
     pixels = pixels.expandedTo(QSize(1, 1));
     if (m_image.isNull() || pixels != m_pixels || ratio != m_ratio) {
         m_pixels = pixels;
+        m_wide = pixels.width();
+        m_high = pixels.height();
         m_ratio = ratio;
         m_image = QImage(m_pixels, QImage::Format_ARGB32_Premultiplied);
         m_image.setDevicePixelRatio(ratio);
+        m_mapped = false;
     }
     m_bits = nullptr;
     fill();
@@ -110,12 +46,12 @@ void Rasterizer::reset(QSize pixels, qreal ratio, QRgb background)
 
 void Rasterizer::fill()
 {
-    const QColor background = QColor::fromRgba(m_background);
-    m_image.fill(background);
+    const QColor blank = QColor::fromRgba(m_background);
+    m_image.fill(blank);
     m_bits = nullptr;
     // Every dot and line is drawn opaque, so the image is opaque whenever its
     // background is.
-    m_opaque = background.alpha() == 255;
+    m_opaque = blank.alpha() == 255;
 }
 
 const QImage &Rasterizer::image()
@@ -124,14 +60,11 @@ const QImage &Rasterizer::image()
     return m_image;
 }
 
-const UserMapping &Rasterizer::mappingFor(UserSize size)
+void Rasterizer::mapAnew(UserSize size)
 {
-    if (!(size == m_mappedSize) || m_pixels != m_mappedPixels) {
-        m_mapping = UserMapping(size.width, size.height, m_pixels);
-        m_mappedSize = size;
-        m_mappedPixels = m_pixels;
-    }
-    return m_mapping;
+    m_mapping = UserMapping(size.width, size.height, m_pixels);
+    m_mappedSize = size;
+    m_mapped = true;
 }
 
 QPointF Rasterizer::toPixels(UserSize size, float x, float y) const
@@ -139,29 +72,9 @@ QPointF Rasterizer::toPixels(UserSize size, float x, float y) const
     return UserMapping(size.width, size.height, m_pixels).toPixels(x, y);
 }
 
-int Rasterizer::devicePen(int pen) const
+int Rasterizer::scaledPen(int pen) const
 {
-    return penPixels(pen, m_ratio);
-}
-
-QRect Rasterizer::dotRect(const Dot &dot, const UserMapping &mapping) const
-{
-    return squareOf(dot, mapping, m_pixels, devicePen(dot.pen));
-}
-
-void Rasterizer::fillRect(const QRect &r, QRgb pixel)
-{
-    // bits() sets the stride: it comes first.
-    uchar *const scanLines = bits();
-    fillPixels(scanLines, m_stride, r, pixel);
-}
-
-QRect Rasterizer::draw(const Dot &dot, UserSize size)
-{
-    const QRect square = dotRect(dot, mappingFor(size));
-    if (!square.isEmpty())
-        fillRect(square, dotColour(dot.colour));
-    return square;
+    return std::max(1, static_cast<int>(std::lround(pen * m_ratio)));
 }
 
 std::optional<QLineF> Rasterizer::placed(const Line &line, UserSize size, int pen)
@@ -216,11 +129,9 @@ void Rasterizer::draw(const Group &group, std::size_t shownDots)
     const UserMapping mapping = mappingFor(size);
     group.forEachItem(
         [&](const Dot &dot) {
-            const QRect square = squareOf(dot, mapping, m_pixels, penPixels(dot.pen, m_ratio));
-            if (square.isEmpty())
-                return;
-            uchar *const scanLines = bits();
-            fillPixels(scanLines, m_stride, square, shadeOf(dot.colour));
+            const QRect square = dotRect(dot, mapping);
+            if (!square.isEmpty())
+                fillRect(square, dotColour(dot.colour));
         },
         [&](const Line &line) { draw(line, size); }, shownDots);
 }
@@ -248,7 +159,7 @@ bool Rasterizer::reaches(const Group &group, const QRect &area)
     return QRectF(from, to).normalized().adjusted(-reach, -reach, reach, reach).intersects(area);
 }
 
-void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &areas)
+void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &areas, const Rasterizer *under)
 {
     std::vector<QRect> clips;
     QRect bounds;
@@ -261,10 +172,21 @@ void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &are
     }
     if (clips.empty())
         return;
-    // The background as fill() leaves it.
-    const QRgb background = qPremultiply(m_background);
-    for (const QRect &clip : clips)
-        fillRect(clip, background);
+    if (under != nullptr && under->m_pixels == m_pixels) {
+        const QImage &below = under->m_image;
+        uchar *const scanLines = bits();
+        for (const QRect &clip : clips) {
+            for (int row = clip.top(); row <= clip.bottom(); ++row) {
+                const auto *from = reinterpret_cast<const QRgb *>(below.constScanLine(row)) + clip.left();
+                std::copy_n(from, clip.width(), reinterpret_cast<QRgb *>(scanLines + row * m_stride) + clip.left());
+            }
+        }
+    } else {
+        // The background as fill() leaves it.
+        const QRgb blank = qPremultiply(m_background);
+        for (const QRect &clip : clips)
+            fillRect(clip, blank);
+    }
 
     // Every item in the order a whole pass draws it; only those that reach
     // an area are drawn, each only there.
@@ -290,23 +212,46 @@ void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &are
             const QRectF area = QRectF(from, to).normalized();
             nearAreas.push_back({single(area.left()), single(area.top()), single(area.right()), single(area.bottom())});
         }
-        entry.group->forEachItem(
-            [&](const Dot &dot) {
-                const auto near = [&dot](const NearArea &a) {
-                    return dot.x >= a.left && dot.x <= a.right && dot.y >= a.top && dot.y <= a.bottom;
+        const auto drawNear = [&](const Dot &dot) {
+            const auto near = [&dot](const NearArea &a) {
+                return dot.x >= a.left && dot.x <= a.right && dot.y >= a.top && dot.y <= a.bottom;
+            };
+            if (std::none_of(nearAreas.begin(), nearAreas.end(), near))
+                return;
+            const QRect square = dotRect(dot, mapping);
+            if (square.isEmpty())
+                return;
+            for (const QRect &clip : clips) {
+                // QRect's own intersection is a call into the library.
+                const QRect part(QPoint(std::max(square.left(), clip.left()), std::max(square.top(), clip.top())),
+                                 QPoint(std::min(square.right(), clip.right()),
+                                        std::min(square.bottom(), clip.bottom())));
+                if (!part.isEmpty())
+                    fillRect(part, dotColour(dot.colour));
+            }
+        };
+        const Group &group = *entry.group;
+        const std::vector<Dot> &dots = group.dots();
+        const std::vector<Group::Box> &runs = group.runs();
+        if (group.lines().empty() && runs.size() * Group::kRunDots >= dots.size()) {
+            // Dots only, and finished: a run that lies near no area is passed
+            // over whole.
+            const std::size_t shown = std::min(entry.shownDots, dots.size());
+            for (std::size_t first = 0; first < shown; first += Group::kRunDots) {
+                const Group::Box &run = runs[first / Group::kRunDots];
+                const auto overlaps = [&run](const NearArea &a) {
+                    return run.left <= a.right && run.right >= a.left && run.top <= a.bottom && run.bottom >= a.top;
                 };
-                if (std::none_of(nearAreas.begin(), nearAreas.end(), near))
-                    return;
-                const QRect square = dotRect(dot, mapping);
-                if (!square.intersects(bounds))
-                    return;
-                const QRgb colour = dotColour(dot.colour);
-                for (const QRect &clip : clips) {
-                    const QRect part = square & clip;
-                    if (!part.isEmpty())
-                        fillRect(part, colour);
-                }
-            },
+                if (std::none_of(nearAreas.begin(), nearAreas.end(), overlaps))
+                    continue;
+                const std::size_t last = std::min(shown, first + Group::kRunDots);
+                for (std::size_t i = first; i < last; ++i)
+                    drawNear(dots[i]);
+            }
+            continue;
+        }
+        group.forEachItem(
+            drawNear,
             [&](const Line &line) {
                 const int pen = devicePen(line.pen);
                 const auto visible = placed(line, size, pen);

@@ -1,16 +1,32 @@
 #pragma once
 
 #include "toolkit/drawingmodel.h"
+#include "toolkit/palette.h"
 #include "toolkit/usermapping.h"
 
 #include <QImage>
 #include <QLineF>
 #include <QRect>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace toolkit {
+
+// The palette as opaque pixels, with one entry more, kOutsidePalette, for the
+// black that paletteColor() gives any index outside it.
+inline constexpr std::size_t kDotShadeCount = kOutsidePalette + 1U;
+constexpr std::array<QRgb, kDotShadeCount> dotShades()
+{
+    std::array<QRgb, kDotShadeCount> shades{};
+    for (std::size_t i = 0; i < kPaletteRgb.size(); ++i)
+        shades[i] = kPaletteRgb[i] | 0xFF000000U;
+    shades[kOutsidePalette] = 0xFF000000U;
+    return shades;
+}
 
 // Turns what a drawing holds into the pixels of an image in device pixels.
 // Dots are crisp squares written straight into the scan lines, one-pixel
@@ -25,7 +41,14 @@ public:
     void fill();
 
     // Each returns the device rectangle it touched, empty when it drew nothing.
-    QRect draw(const Dot &dot, UserSize size);
+    // A dot is drawn inline: a drawing draws each of thousands on its own.
+    QRect draw(const Dot &dot, UserSize size)
+    {
+        const QRect square = dotRect(dot, mappingFor(size));
+        if (!square.isEmpty())
+            fillRect(square, dotColour(dot.colour));
+        return square;
+    }
     QRect draw(const Line &line, UserSize size);
     // Of the dots, only the first shownDots.
     void draw(const Group &group, std::size_t shownDots = kAllDots);
@@ -34,10 +57,19 @@ public:
     // Draws these areas of the image again from the model, and nothing else:
     // each is put back to the background and what the visible groups draw
     // there is drawn again, cut to it, the same pixels a whole pass gives.
-    void redraw(const DrawingModel &model, const std::vector<QRect> &areas);
+    // Given what lies under the model (another rasteriser of the same size),
+    // the areas start from its pixels instead of the background.
+    void redraw(const DrawingModel &model, const std::vector<QRect> &areas, const Rasterizer *under = nullptr);
+    QRgb background() const { return m_background; }
+
+    // Whether anything of the group may touch the device area.
+    bool reaches(const Group &group, const QRect &area);
 
     // The device pixels that a dot covers, cut to the image.
-    QRect dotRect(const Dot &dot, const UserMapping &mapping) const;
+    QRect dotRect(const Dot &dot, const UserMapping &mapping) const
+    {
+        return squareAt(mapping.toPixels(dot.x, dot.y), devicePen(dot.pen));
+    }
     UserMapping mappingOf(UserSize size) const { return {size.width, size.height, m_pixels}; }
 
     // The caller may keep a copy: the next dot detaches the image first.
@@ -49,11 +81,79 @@ public:
     QPointF toPixels(UserSize size, float x, float y) const;
 
     // The pixel value of a palette index as a dot stores it.
-    static QRgb dotColour(std::uint8_t paletteIndex);
+    static QRgb dotColour(std::uint8_t paletteIndex)
+    {
+        return kDotShades[std::min(paletteIndex, kOutsidePalette)];
+    }
 
 private:
-    const UserMapping &mappingFor(UserSize size);
-    int devicePen(int pen) const;
+    static constexpr std::array<QRgb, kDotShadeCount> kDotShades = dotShades();
+
+    // std::floor of a value that an int holds, which std::floor without
+    // SSE4.1 is a call into the library for. Without a branch: which way a
+    // dot's centre falls is a toss-up.
+    static int floorToInt(double value)
+    {
+        const auto whole = static_cast<int>(value);
+        return whole - static_cast<int>(static_cast<double>(whole) > value);
+    }
+
+    const UserMapping &mappingFor(UserSize size)
+    {
+        if (!m_mapped || !size.sameBitsAs(m_mappedSize))
+            mapAnew(size);
+        return m_mapping;
+    }
+    void mapAnew(UserSize size);
+    int devicePen(int pen) const { return m_ratio == 1 ? std::max(1, pen) : scaledPen(pen); }
+    int scaledPen(int pen) const;
+    // The square of a pen's width centred on a point in device pixels, cut to the image.
+    QRect squareAt(QPointF centre, int pen) const
+    {
+        const double half = (pen - 1) / 2.0;
+        const double left = centre.x() - half;
+        const double top = centre.y() - half;
+        // The square's first column, floor(left), lies before the image's
+        // end and its last, floor(left) + pen - 1, within: as the bounds are
+        // whole, the same holds of left. Also false for a centre that is not
+        // finite.
+        const double first = 1 - pen;
+        if (!(left < m_wide && top < m_high && left >= first && top >= first))
+            return {};
+        const int x = floorToInt(left);
+        const int y = floorToInt(top);
+        const int x0 = std::max(x, 0);
+        const int y0 = std::max(y, 0);
+        return {x0, y0, std::min(x + pen, m_pixels.width()) - x0, std::min(y + pen, m_pixels.height()) - y0};
+    }
+    void fillRect(const QRect &r, QRgb pixel)
+    {
+        // bits() sets the stride: it comes first.
+        uchar *row = bits() + r.top() * m_stride;
+        const int width = r.width();
+        // A dot of a one-pixel pen, as every dot of a calibration pass.
+        if (width == 1 && r.height() == 1) {
+            reinterpret_cast<QRgb *>(row)[r.left()] = pixel;
+            return;
+        }
+        for (int rows = r.height(); rows > 0; --rows, row += m_stride) {
+            auto *line = reinterpret_cast<QRgb *>(row) + r.left();
+            // Dots are a few pixels wide: their rows are plain stores.
+            switch (width) {
+            case 3:
+                line[2] = pixel;
+                [[fallthrough]];
+            case 2:
+                line[1] = pixel;
+                [[fallthrough]];
+            case 1:
+                line[0] = pixel;
+                break;
+            default:
+                std::fill_n(line, width, pixel);
+            }
+        }
+    }
     uchar *bits()
     {
         if (m_bits == nullptr) {
@@ -62,13 +162,11 @@ private:
         }
         return m_bits;
     }
-    void fillRect(const QRect &r, QRgb pixel);
     // Where a line lands in device pixels, cut to a little more than the
     // image, with its pen in device pixels; nothing when it misses the image.
     std::optional<QLineF> placed(const Line &line, UserSize size, int pen);
     static QRect touchedBy(const QLineF &visible, int pen);
     // Whether anything of a group may land in an area of device pixels.
-    bool reaches(const Group &group, const QRect &area);
     // Draws a placed line, only within the clip.
     void drawPlaced(const QLineF &visible, QRgb colour, int pen, const QRect &clip);
     // A line one device pixel wide along an axis, straight into the image
@@ -78,6 +176,9 @@ private:
 
     QImage m_image;
     QSize m_pixels;
+    // The same, for comparing with a dot's place.
+    double m_wide = 0;
+    double m_high = 0;
     qreal m_ratio = 1;
     QRgb m_background = 0xFFFFFFFF;
     bool m_opaque = true;
@@ -86,11 +187,11 @@ private:
     // replaced.
     uchar *m_bits = nullptr;
     qsizetype m_stride = 0;
-    // The mapping of the last user size drawn in; successive items nearly
-    // always share it.
+    // The mapping of the last user size drawn in, until the image's size
+    // changes; successive items nearly always share it.
     UserMapping m_mapping;
     UserSize m_mappedSize;
-    QSize m_mappedPixels;
+    bool m_mapped = false;
 };
 
 } // namespace toolkit

@@ -3,6 +3,7 @@
 #include "toolkit/button.h"
 #include "windows/texts.h"
 
+#include <QFontMetrics>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -27,14 +28,32 @@ const QString kTitlePage[] = {
 constexpr int kIndentTwips = 601;
 constexpr int kLineTwips = 272;
 
-// Every line in Courier New 12 pt, or a monospaced face of the same size
-// where it is missing; black, aligned left, indented, single lines at a fixed
-// distance, the first at the very top of the container.
+// Courier New 12 pt, or a monospaced face of the same size where it is
+// missing. When that face holds every character of the page, it is asked for
+// alone, with no faces to fall back on: the glyphs are the same, and Qt skips
+// a search through the system's fonts that is a noticeable part of the start.
+QFont pageFont()
+{
+    const QFont designed = toolkit::designedFont(QStringLiteral("Courier New"), 12, QFont::Normal, QFont::Monospace);
+    QFont alone = designed;
+    alone.setStyleStrategy(QFont::NoFontMerging);
+    const QFontMetrics metrics(alone);
+    for (const QString &line : kTitlePage) {
+        for (const QChar character : line) {
+            if (!metrics.inFont(character))
+                return designed;
+        }
+    }
+    return alone;
+}
+
+// Every line in the page's face; black, aligned left, indented, single lines
+// at a fixed distance, the first at the very top of the container.
 QTextDocument *titleDocument(QObject *owner)
 {
     auto *document = new QTextDocument(owner);
     document->setDocumentMargin(0);
-    const QFont font = toolkit::designedFont(QStringLiteral("Courier New"), 12, QFont::Normal, QFont::Monospace);
+    const QFont font = pageFont();
     document->setDefaultFont(font);
 
     QTextBlockFormat paragraph;

@@ -104,6 +104,9 @@ void Form2::COORDINATE()
     values.CY = crossing.CY;
     TRACCIA();
     d.endGroup(std::make_shared<CalibrationRecord>(Incr));
+    // A pass at a ratio drawn before covers that pass pixel for pixel: the
+    // earlier one goes, so that activations at one ratio do not pile up.
+    d.dropCovered();
 }
 
 void Form2::TRACCIA()

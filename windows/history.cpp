@@ -3,6 +3,8 @@
 #include "toolkit/drawing.h"
 
 #include <algorithm>
+#include <numeric>
+#include <unordered_set>
 
 namespace windows {
 
@@ -95,6 +97,23 @@ bool History::exchange(std::size_t first, const Entries &out, const Entries &in)
     }
     m_drawing.replace(first, out.size(), in);
     return true;
+}
+
+std::size_t History::bytes() const
+{
+    std::unordered_set<const toolkit::Group *> counted;
+    for (const toolkit::DrawingModel::Entry &entry : m_drawing.model().entries())
+        counted.insert(entry.group.get());
+    // A group once, and not if the drawing holds it.
+    const auto group = [&counted](std::size_t sum, const toolkit::DrawingModel::Entry &entry) {
+        return counted.insert(entry.group.get()).second ? sum + entry.group->bytes() : sum;
+    };
+    const auto change = [&group](std::size_t sum, const Change &c) {
+        sum += (c.removed.capacity() + c.added.capacity()) * sizeof(toolkit::DrawingModel::Entry);
+        sum = std::accumulate(c.removed.begin(), c.removed.end(), sum, group);
+        return std::accumulate(c.added.begin(), c.added.end(), sum, group);
+    };
+    return std::accumulate(m_changes.begin(), m_changes.end(), m_changes.capacity() * sizeof(Change), change);
 }
 
 void History::changed()

@@ -56,6 +56,9 @@ public:
     void redo();
     // Called after every step, undo and redo.
     void setOnChange(std::function<void()> callback) { m_onChange = std::move(callback); }
+    // What the history keeps beyond the drawing: its steps, and the groups
+    // that only they hold (those taken out of the drawing, and those undone).
+    std::size_t bytes() const;
 
 private:
     using Entries = std::vector<toolkit::DrawingModel::Entry>;

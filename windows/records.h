@@ -18,10 +18,15 @@ struct AxesRecord final : toolkit::GroupRecord {
     double ratio;
 };
 
-// A calibration pass: its axes and its circle.
+// A calibration pass: its axes and its circle. Two passes at one ratio say the same.
 struct CalibrationRecord final : toolkit::GroupRecord {
     explicit CalibrationRecord(double inForce) : ratio(inForce) {}
     std::size_t bytes() const override { return sizeof(*this); }
+    bool sameAs(const toolkit::GroupRecord &other) const override
+    {
+        const auto *pass = dynamic_cast<const CalibrationRecord *>(&other);
+        return pass != nullptr && pass->ratio == ratio;
+    }
     double ratio;
 };
 

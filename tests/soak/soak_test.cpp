@@ -300,11 +300,12 @@ public:
                     "%ld through the close of the last window, %ld reached the plot, %ld actions with it open "
                     "(%ld with its history, list or numbers), %lld messages, "
                     "%d file and print dialogs stood in for, %ld actions with the player open, %ld closes of the player; "
-                    "lessons: %ld saved, %ld opened, %ld refused\n",
+                    "lessons: %ld saved, %ld opened, %ld refused; "
+                    "%ld calibration images checked after a pass that cleared or covered others\n",
                     static_cast<unsigned long long>(m_seed), m_done, m_runs, m_esciEnds, m_closeEnds,
                     m_plotRuns + (program().hasForm4() ? 1 : 0), m_plotActions, m_historyActions, m_messages,
                     m_dialogs.opened, m_playerOpenActions, m_playerCloses, m_lessonsSaved, m_lessonsOpened,
-                    m_lessonsRefused);
+                    m_lessonsRefused, m_calibrationChecks);
     }
 
 private:
@@ -1040,6 +1041,35 @@ private:
         }
     }
 
+    // The calibration window keeps no pass that a later one covers, and once
+    // one gave way its image is still what the passes it keeps draw.
+    bool calibrationWhole(windows::Form2 &calibration)
+    {
+        toolkit::Drawing &drawing = calibration.drawing();
+        const auto &entries = drawing.model().entries();
+        std::vector<double> ratios;
+        for (const toolkit::DrawingModel::Entry &entry : entries) {
+            if (const auto *pass = dynamic_cast<const windows::CalibrationRecord *>(entry.group->record()))
+                ratios.push_back(pass->ratio);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        if (std::adjacent_find(ratios.begin(), ratios.end()) != ratios.end())
+            return failed("the calibration window keeps two passes at one ratio");
+        const toolkit::GroupId last = entries.empty() ? 0 : entries.back().group->id();
+        const bool gaveWay = last != m_calibrationLast && entries.size() <= m_calibrationGroups;
+        m_calibrationLast = last;
+        m_calibrationGroups = entries.size();
+        if (!gaveWay)
+            return true;
+        ++m_calibrationChecks;
+        toolkit::Rasterizer fresh;
+        fresh.reset(drawing.image().size(), drawing.pixelRatio(), drawing.background());
+        fresh.draw(drawing.model());
+        if (fresh.image() != drawing.image())
+            return failed("the calibration window's image is not what the passes it keeps draw");
+        return true;
+    }
+
     // After the history was used: the plot window's image is what drawing its
     // visible groups afresh gives, and an open list shows every tracing.
     bool historyWhole()
@@ -1358,6 +1388,8 @@ private:
                               + std::to_string(calibration.HScroll1->value()));
             if (!finiteDrawing(calibration))
                 return failed("a coordinate that is not a finite number reached the calibration surface");
+            if (!calibrationWhole(calibration))
+                return false;
         }
         if (r.hasForm4() && !finiteDrawing(r.form4()))
             return failed("a coordinate that is not a finite number reached the plot surface");
@@ -1421,6 +1453,9 @@ private:
     QStringList m_goodLessons;
     std::string m_lessonFault;
     double m_lessonRatio = 0; // the ratio of the lesson opened last in this run
+    toolkit::GroupId m_calibrationLast = 0;   // the last pass of the calibration window at the last check
+    std::size_t m_calibrationGroups = 0;      // and how many groups it kept
+    long m_calibrationChecks = 0;
     long m_lessonsSaved = 0;
     long m_lessonsOpened = 0;
     long m_lessonsRefused = 0;

@@ -35,6 +35,44 @@ TEST(DirtyRegion, DotsMarkTheirTilesAndRunsOfTilesMerge)
     EXPECT_TRUE(dirty.take().isEmpty());
 }
 
+struct TakeCase {
+    const char *tag;
+    std::vector<QRect> dots; // each added once, in this order
+    std::vector<QRect> expected;
+};
+
+TEST(DirtyRegion, ATakeGivesEachRunOfMarkedTilesOnceInTheOrderOfARegion)
+{
+    // 200 × 100 logical pixels: 7 columns and 4 rows of tiles.
+    const TakeCase cases[] = {
+        {.tag = "the end of one row and the start of the next are two runs",
+         .dots = {QRect(195, 5, 3, 3), QRect(2, 40, 3, 3)},
+         .expected = {QRect(6 * kTile, 0, 200 - 6 * kTile, kTile), QRect(0, kTile, kTile, kTile)}},
+        {.tag = "a tile marked again is given once",
+         .dots = {QRect(40, 40, 3, 3), QRect(41, 41, 3, 3), QRect(40, 40, 1, 1)},
+         .expected = {QRect(kTile, kTile, kTile, kTile)}},
+        {.tag = "tiles marked out of order come in rows, left to right",
+         .dots = {QRect(100, 70, 3, 3), QRect(5, 5, 3, 3), QRect(70, 70, 3, 3), QRect(131, 70, 3, 3)},
+         .expected = {QRect(0, 0, kTile, kTile), QRect(2 * kTile, 2 * kTile, 3 * kTile, kTile)}},
+        {.tag = "a dot over four tiles marks each of them, one band over the other as a region keeps it",
+         .dots = {QRect(63, 63, 3, 3)},
+         .expected = {QRect(kTile, kTile, 2 * kTile, 2 * kTile)}},
+    };
+    toolkit::DirtyRegion dirty;
+    dirty.reset(QSize(200, 100), 1);
+    for (const TakeCase &c : cases) {
+        SCOPED_TRACE(c.tag);
+        for (const QRect &dot : c.dots)
+            dirty.addDot(dot);
+        // Taken twice: what the first take gave is unmarked, and can be marked again.
+        EXPECT_EQ(rectsOf(dirty.take()), c.expected);
+        EXPECT_TRUE(dirty.isEmpty());
+        for (const QRect &dot : c.dots)
+            dirty.addDot(dot);
+        EXPECT_EQ(rectsOf(dirty.take()), c.expected);
+    }
+}
+
 TEST(DirtyRegion, ADotAcrossATileBorderMarksBothAndLinesKeepTheirRectangles)
 {
     toolkit::DirtyRegion dirty;

@@ -24,6 +24,11 @@ const QColor kInk(Qt::black);
 struct Note final : toolkit::GroupRecord {
     explicit Note(int n) : number(n) {}
     std::size_t bytes() const override { return sizeof(*this); }
+    bool sameAs(const toolkit::GroupRecord &other) const override
+    {
+        const auto *note = dynamic_cast<const Note *>(&other);
+        return note != nullptr && note->number == number;
+    }
     int number;
 };
 
@@ -171,6 +176,22 @@ TEST_F(DrawingTest, AGroupTakesTheUserSizeOfItsFirstItem)
 
 // A plot window's drawing: its axes, then three tracings of the default
 // constants with other increments, each a group.
+void drawTracing(toolkit::Drawing &d, int i, int note)
+{
+    plot::TracingRecord record;
+    record.constants = {86.0, 55.0, 112.0, -27.0};
+    record.P1 = plot::kP1;
+    record.CX = 260;
+    record.CY = 137.5F;
+    record.steps = plot::kSteps;
+    record.counterBefore = static_cast<std::int16_t>(i);
+    record.increments = {{0, 0.5 * i, 1.0 * i}};
+    plot::SinkTo<toolkit::Drawing> sink(d);
+    d.beginGroup();
+    plot::retrace(record, sink);
+    d.endGroup(std::make_shared<Note>(note));
+}
+
 void drawThreeTracings(toolkit::Drawing &d)
 {
     d.setTarget(QSize(960, 540), 1);
@@ -181,20 +202,16 @@ void drawThreeTracings(toolkit::Drawing &d)
     d.line(260, 0, 260, d.userHeight());
     d.line(0, 137.5F, 500, 137.5F);
     d.endGroup(std::make_shared<Note>(0));
-    plot::TracingRecord record;
-    record.constants = {86.0, 55.0, 112.0, -27.0};
-    record.P1 = plot::kP1;
-    record.CX = 260;
-    record.CY = 137.5F;
-    record.steps = plot::kSteps;
-    plot::SinkTo<toolkit::Drawing> sink(d);
-    for (int i = 0; i < 3; ++i) {
-        record.counterBefore = static_cast<std::int16_t>(i);
-        record.increments = {{0, 0.5 * i, 1.0 * i}};
-        d.beginGroup();
-        plot::retrace(record, sink);
-        d.endGroup(std::make_shared<Note>(i + 1));
-    }
+    for (int i = 0; i < 3; ++i)
+        drawTracing(d, i, i + 1);
+}
+
+// The same in a drawing of the test's colours, then shown at a pixel ratio.
+void drawThreeTracingsAt(toolkit::Drawing &d, qreal ratio)
+{
+    d.setColours(kBackground.rgba(), kInk.rgba());
+    drawThreeTracings(d);
+    d.setTarget(QSize(960, 540), ratio);
 }
 
 TEST_F(DrawingTest, TheImageIsWhatDrawingTheVisibleGroupsInOrderGives)
@@ -251,6 +268,87 @@ TEST_F(DrawingTest, EverythingReplacedAtOnceComesWithItsGroupsAndIdsFromAnotherD
     for (std::size_t i = 0; i < ids.size(); ++i)
         EXPECT_EQ(other.model().indexOf(ids[i]), i);
     EXPECT_EQ(other.takeChanges(), QRegion(QRect(QPoint(0, 0), other.logicalSize())));
+}
+
+struct CoverCase {
+    const char *tag;
+    std::function<void(toolkit::Drawing &)> drawLast;
+    std::size_t dropped;
+    std::vector<int> notesLeft;
+};
+
+TEST_F(DrawingTest, AGroupDrawnTheSameAsEarlierOnesTakesTheirPlaceWithoutChangingAPixel)
+{
+    const CoverCase cases[] = {
+        {.tag = "the first tracing again, over the others",
+         .drawLast = [](toolkit::Drawing &d) { drawTracing(d, 0, 1); },
+         .dropped = 1,
+         .notesLeft = {0, 2, 3, 1}},
+        {.tag = "the middle one twice more",
+         .drawLast =
+             [](toolkit::Drawing &d) {
+                 drawTracing(d, 1, 2);
+                 drawTracing(d, 1, 2);
+             },
+         .dropped = 2,
+         .notesLeft = {0, 1, 3, 2}},
+        {.tag = "the same dots under another record",
+         .drawLast = [](toolkit::Drawing &d) { drawTracing(d, 0, 9); },
+         .dropped = 0,
+         .notesLeft = {0, 1, 2, 3, 9}},
+        {.tag = "the same record over dots of other colours",
+         .drawLast = [](toolkit::Drawing &d) { drawTracing(d, 5, 1); },
+         .dropped = 0,
+         .notesLeft = {0, 1, 2, 3, 1}},
+        {.tag = "the same again, shown only in part",
+         .drawLast =
+             [](toolkit::Drawing &d) {
+                 drawTracing(d, 0, 1);
+                 d.setShownDots(4, 100);
+             },
+         .dropped = 0,
+         .notesLeft = {0, 1, 2, 3, 1}},
+        {.tag = "the same again, hidden",
+         .drawLast =
+             [](toolkit::Drawing &d) {
+                 drawTracing(d, 2, 3);
+                 d.setHidden(4, true);
+             },
+         .dropped = 0,
+         .notesLeft = {0, 1, 2, 3, 3}},
+        {.tag = "the same again, still open",
+         .drawLast =
+             [](toolkit::Drawing &d) {
+                 drawTracing(d, 0, 1);
+                 d.point(10, 10, 4);
+             },
+         .dropped = 0,
+         .notesLeft = {0, 1, 2, 3, 1, -1}},
+    };
+    for (const CoverCase &c : cases) {
+        for (const qreal ratio : {1.0, 1.5}) {
+            SCOPED_TRACE(std::string(c.tag) + " at the pixel ratio " + std::to_string(ratio));
+            toolkit::Drawing d;
+            drawThreeTracingsAt(d, ratio);
+            c.drawLast(d);
+            d.takeChanges();
+            const QImage before = d.image().copy();
+            EXPECT_EQ(d.dropCovered(), c.dropped);
+            EXPECT_EQ(d.image(), before);
+            EXPECT_TRUE(d.takeChanges().isEmpty());
+            std::vector<int> notes;
+            for (const toolkit::DrawingModel::Entry &entry : d.model().entries()) {
+                const auto *note = dynamic_cast<const Note *>(entry.group->record());
+                notes.push_back(note != nullptr ? note->number : -1);
+            }
+            EXPECT_EQ(notes, c.notesLeft);
+            // Drawn afresh, the groups left give what all of them gave.
+            toolkit::Rasterizer fresh;
+            fresh.reset(d.image().size(), ratio, kBackground.rgba());
+            fresh.draw(d.model());
+            EXPECT_EQ(fresh.image(), before);
+        }
+    }
 }
 
 // Every change of the kept drawing, made on the axes and three tracings
@@ -336,9 +434,7 @@ TEST_F(DrawingTest, EachChangeOfTheKeptDrawingGivesThePixelsOfItsVisibleGroups)
         for (const qreal ratio : {1.0, 1.5}) {
             SCOPED_TRACE(std::string(c.tag) + " at the pixel ratio " + std::to_string(ratio));
             toolkit::Drawing d;
-            d.setColours(kBackground.rgba(), kInk.rgba());
-            drawThreeTracings(d);
-            d.setTarget(QSize(960, 540), ratio);
+            drawThreeTracingsAt(d, ratio);
             c.prepare(d);
             d.takeChanges();
             const QImage before = d.image().copy();
@@ -472,6 +568,57 @@ TEST_F(DrawingTest, HiddenDotsComeBackOverLinesAndUnderLaterDotsAtAnyPixelRatio)
             EXPECT_EQ(drawing.image(), drawnAgain()) << shown;
         }
         drawing.setShownDots(dots, toolkit::kAllDots);
+        EXPECT_EQ(drawing.image(), whole);
+    }
+}
+
+// A group shown a step at a time, back to its start and forwards again, as
+// the construction player shows a tracing: dots that appear with nothing
+// visible drawn after them where they lie are drawn over the image, dots
+// hidden with nothing visible after them uncover what the groups before
+// them drew, and anything else draws the squares again from the whole
+// drawing. Each way gives the pixels of the whole drawing at every step.
+TEST_F(DrawingTest, AGroupShownAStepAtATimeGivesTheWholeDrawingsPixelsAtEveryStep)
+{
+    const struct {
+        const char *tag;
+        QPointF later; // where a group drawn after the tracing puts its dot
+        bool laterHidden;
+        bool cutUnderOnTheWay; // the tracing under the stepped one then shown only in part
+    } rows[] = {
+        {.tag = "NothingAfter", .later = {}, .laterHidden = false, .cutUnderOnTheWay = false},
+        {.tag = "WhatLiesUnderChangesOnTheWay", .later = {}, .laterHidden = false, .cutUnderOnTheWay = true},
+        {.tag = "LaterGroupElsewhere", .later = {480, 10}, .laterHidden = false, .cutUnderOnTheWay = false},
+        {.tag = "LaterGroupOverTheCurve", .later = {260, 137.5}, .laterHidden = false, .cutUnderOnTheWay = false},
+        {.tag = "HiddenGroupOverTheCurve", .later = {260, 137.5}, .laterHidden = true, .cutUnderOnTheWay = false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.tag);
+        drawing.clear();
+        drawing.setPenWidth(3);
+        drawTracing(drawing, 1, 1); // the same curve under the stepped one
+        drawTracing(drawing, 1, 2);
+        if (!row.later.isNull()) {
+            drawing.beginGroup();
+            drawing.setPenWidth(9);
+            drawing.point(static_cast<float>(row.later.x()), static_cast<float>(row.later.y()), 12);
+            drawing.endGroup(std::make_shared<Note>(3));
+            drawing.setHidden(2, row.laterHidden);
+        }
+        const QImage whole = drawing.image().copy();
+        for (std::size_t shown = 273; shown-- > 0;) {
+            // Under the squares still to be hidden.
+            if (row.cutUnderOnTheWay && shown == 270)
+                drawing.setShownDots(0, 260);
+            drawing.setShownDots(1, shown);
+            ASSERT_EQ(drawing.image(), drawnAgain()) << shown;
+        }
+        if (row.cutUnderOnTheWay)
+            drawing.setShownDots(0, toolkit::kAllDots);
+        for (std::size_t shown = 1; shown <= 273; ++shown) {
+            drawing.setShownDots(1, shown);
+            ASSERT_EQ(drawing.image(), drawnAgain()) << shown;
+        }
         EXPECT_EQ(drawing.image(), whole);
     }
 }

@@ -144,9 +144,11 @@ TEST(DrawingModel, ItAccountsForItsDotsLinesAndRecords)
         model.add(dot(static_cast<float>(i)));
     model.close(std::make_shared<Note>("many"));
     const std::size_t held = model.bytes() - empty;
-    // A finished group holds its dots without spare room.
-    EXPECT_GE(held, 1000 * sizeof(toolkit::Dot) + 1000);
-    EXPECT_LE(held, 1000 * sizeof(toolkit::Dot) + 1000 + 512);
+    // A finished group holds its dots without spare room, and the box of
+    // each run of its dots.
+    const std::size_t runs = (1000 + toolkit::Group::kRunDots - 1) / toolkit::Group::kRunDots;
+    EXPECT_GE(held, 1000 * sizeof(toolkit::Dot) + runs * sizeof(toolkit::Group::Box) + 1000);
+    EXPECT_LE(held, 1000 * sizeof(toolkit::Dot) + runs * sizeof(toolkit::Group::Box) + 1000 + 512);
     EXPECT_EQ(sizeof(toolkit::Dot), 12U);
 }
 

@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -98,6 +99,20 @@ TEST_F(Rasterizing, DotsMatchPlainPaintingPixelForPixel)
             const int top = static_cast<int>(std::floor(y - (pen - 1) / 2.0));
             painter.fillRect(QRect(left, top, pen, pen), toolkit::paletteColor(colour));
         }
+        // Along each edge of the image, in quarter pixels, where a square
+        // is partly in or just out.
+        for (float along = -5.0F; along <= 5.0F; along += 0.25F, ++i) {
+            const int colour = i % toolkit::kPaletteSize;
+            for (const QPointF place : {QPointF(along, 150), QPointF(500 + along, 150), QPointF(250, along),
+                                        QPointF(250, 300 + along)}) {
+                const auto x = static_cast<float>(place.x());
+                const auto y = static_cast<float>(place.y());
+                raster.draw(dot(x, y, colour, pen), size);
+                const int left = static_cast<int>(std::floor(x - (pen - 1) / 2.0));
+                const int top = static_cast<int>(std::floor(y - (pen - 1) / 2.0));
+                painter.fillRect(QRect(left, top, pen, pen), toolkit::paletteColor(colour));
+            }
+        }
     }
     painter.end();
     EXPECT_EQ(raster.image(), expected);
@@ -160,6 +175,30 @@ TEST_F(Rasterizing, WideAndSlantedLinesGoToThePainterInDevicePixels)
     }
     expected.setDevicePixelRatio(2);
     EXPECT_EQ(raster.image(), expected);
+}
+
+TEST_F(Rasterizing, ADotWhosePlaceIsNotFiniteOrFarOffDrawsNothing)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const QImage before = raster.image().copy();
+    struct Case {
+        const char *tag;
+        toolkit::Dot dot;
+        toolkit::UserSize size;
+    };
+    const Case cases[] = {
+        {"NotANumber", dot(nan, 10, 4, 3), size},
+        {"Infinite", dot(10, -inf, 4, 3), size},
+        {"UserSizeZero", dot(10, 10, 4, 3), {0, 300}},
+        {"FarOffBothWays", dot(3e38F, -3e38F, 4, 255), size},
+        {"JustPastTheLeftEdge", dot(-2.0F, 10, 4, 3), size},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tag);
+        EXPECT_TRUE(raster.draw(c.dot, c.size).isEmpty());
+    }
+    EXPECT_EQ(raster.image(), before);
 }
 
 TEST_F(Rasterizing, ACopyOfTheImageKeepsWhatItShowed)

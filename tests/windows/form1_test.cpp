@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -128,6 +129,36 @@ TEST_F(Form1Window, TitlePageShowsLineOneAtTheTopAndLineFiveFourLinesBelow)
     const double perCharacter = (fifth->right() - first->right()) / 8.0;
     EXPECT_NEAR(perCharacter, 9.6, 1.0);
     EXPECT_LT(fifth->right(), page.width());
+}
+
+TEST_F(Form1Window, TitlePageLooksAsWithTheDesignedFontAndItsFallbacks)
+{
+    // The page may ask for its face without the faces to fall back on; it
+    // asks for the same families, and draws the very pixels of the page in the
+    // designed font.
+    Form1 &form = openForm1();
+    const QFont designed = toolkit::designedFont(QStringLiteral("Courier New"), 12, QFont::Normal, QFont::Monospace);
+    QTextDocument *page = form.OLE1->document();
+    EXPECT_EQ(page->defaultFont().families(), designed.families());
+    EXPECT_EQ(page->begin().charFormat().font().families(), designed.families());
+    const QImage shown = form.OLE1->grab().toImage();
+
+    QFont merging = designed;
+    merging.setStyleStrategy(QFont::PreferDefault);
+    QTextDocument *plain = page->clone(form.OLE1);
+    plain->setDefaultFont(merging);
+    QTextCursor all(plain);
+    all.select(QTextCursor::Document);
+    QTextCharFormat font;
+    font.setFont(merging);
+    all.mergeCharFormat(font);
+    all.mergeBlockCharFormat(font);
+    const QTextFragment first = plain->begin().begin().fragment();
+    ASSERT_EQ(first.text(), QStringLiteral("PROGRAMMA: MORVELTA"));
+    ASSERT_EQ(first.charFormat().font().styleStrategy(), QFont::PreferDefault);
+    form.OLE1->setDocument(plain);
+    processEvents();
+    EXPECT_EQ(form.OLE1->grab().toImage(), shown);
 }
 
 } // namespace

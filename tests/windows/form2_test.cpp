@@ -6,6 +6,7 @@
 #include "plot/precision.h"
 #include "toolkit/button.h"
 #include "toolkit/drawing.h"
+#include "toolkit/rasterizer.h"
 #include "toolkit/surface.h"
 #include "toolkit/window.h"
 #include "windowtest.h"
@@ -28,6 +29,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,17 @@ QPointF circlePixel(Form2 &form, double degrees)
     const float x = plot::toSingle(static_cast<double>(form.values.CX) + std::cos(angle) * plot::kCalibrationRadius);
     const float y = plot::toSingle(static_cast<double>(form.values.CY) + std::sin(angle) * plot::kCalibrationRadius);
     return form.drawing().toPixels(x, y);
+}
+
+// The ratio of each pass the window's drawing keeps, in order.
+std::vector<double> ratiosOf(Form2 &form)
+{
+    std::vector<double> ratios;
+    for (const toolkit::DrawingModel::Entry &entry : form.drawing().model().entries()) {
+        const auto *pass = dynamic_cast<const windows::CalibrationRecord *>(entry.group->record());
+        ratios.push_back(pass != nullptr ? pass->ratio : -1);
+    }
+    return ratios;
 }
 
 QColor pixelOf(Form2 &form, QPointF pixel) { return pixelAt(form.drawing().image(), pixel); }
@@ -323,12 +336,45 @@ TEST_F(Form2Window, ReturningSetsTheRatioBackAndLeavesTheBarWhereItWas)
     EXPECT_EQ(form.Incr, 0.51);
     EXPECT_EQ(form.Text1->text(), QStringLiteral("0,51"));
     EXPECT_EQ(form.HScroll1->value(), 4);
-    // Drawn over what the surface showed.
-    EXPECT_EQ(form.drawing().itemCount(), itemsBefore + kItemsPerPass);
+    // Drawn over what the surface showed: the passes at the bar's ratios
+    // stay, and the new pass at 0,51 takes the place of the first one, which
+    // it covers pixel for pixel.
+    EXPECT_EQ(form.drawing().itemCount(), itemsBefore);
+    EXPECT_EQ(ratiosOf(form), (std::vector<double>{plot::ratioForPosition(2), plot::ratioForPosition(3),
+                                                   plot::ratioForPosition(4), 0.51}));
 
     click(form.Command1);
     EXPECT_EQ(messages().texts, QStringList{kRefusal});
     EXPECT_EQ(program().current(), &form);
+}
+
+TEST_F(Form2Window, ActivationsAtOneRatioKeepOnePassAndTheSamePixels)
+{
+    Form2 &form = openForm2();
+    give(form, Input::RightKey);
+    const auto visit = [this, &form] {
+        showAndSettle(WindowName::Form3);
+        ASSERT_EQ(program().current(), &program().form3());
+        showAndSettle(WindowName::Form2);
+        ASSERT_EQ(program().current(), &form);
+    };
+    visit();
+    const QImage once = form.drawing().image().copy();
+    const std::size_t bytes = form.drawing().model().bytes();
+    for (int again = 0; again < 5; ++again)
+        visit();
+    // The pass at the bar's ratio, then one pass at 0,51: the first one and
+    // each later one gave way to the next.
+    EXPECT_EQ(ratiosOf(form), (std::vector<double>{plot::ratioForPosition(2), 0.51}));
+    EXPECT_EQ(form.drawing().itemCount(), 2 * kItemsPerPass);
+    EXPECT_EQ(form.drawing().model().bytes(), bytes);
+    EXPECT_EQ(form.drawing().image(), once);
+
+    // The image is what the passes kept draw, the one at 0,51 over the other.
+    toolkit::Rasterizer fresh;
+    fresh.reset(form.drawing().image().size(), form.drawing().pixelRatio(), form.drawing().background());
+    fresh.draw(form.drawing().model());
+    EXPECT_EQ(form.drawing().image(), fresh.image());
 }
 
 TEST_F(Form2Window, PlotWindowScalesByTheRatioLastSet)

@@ -356,4 +356,29 @@ TEST_F(HistoryTest, ATracingThatChangedNothingIsNoStep)
     EXPECT_FALSE(form.history().canUndo());
 }
 
+TEST_F(HistoryTest, WhatCanNoLongerBeRedoneIsLetGo)
+{
+    windows::Form4 &form = open();
+    for (int i = 0; i < 20; ++i)
+        click(form.Command5);
+    const std::size_t drawn = form.drawing().model().bytes();
+    const std::size_t steps = form.history().bytes();
+    // The steps share their groups with the drawing.
+    EXPECT_LT(steps, drawn / 10);
+
+    for (int i = 0; i < 10; ++i)
+        form.Annulla();
+    // The ten tracings undone are the history's alone now, and as dear as
+    // what the drawing keeps of ten.
+    const std::size_t undone = form.history().bytes();
+    EXPECT_GT(undone, steps + (drawn - form.drawing().model().bytes()) * 9 / 10);
+
+    // A new tracing drops them: the history is back to a step for each
+    // change left.
+    click(form.Command5);
+    EXPECT_FALSE(form.history().canRedo());
+    EXPECT_LT(form.history().bytes(), undone / 10);
+    EXPECT_LE(form.history().bytes(), steps);
+}
+
 } // namespace
