@@ -138,6 +138,36 @@ QMap<QString, QString> pdfInfo(const QString &path)
     return info;
 }
 
+std::int64_t areaOf(const QRegion &region)
+{
+    std::int64_t area = 0;
+    for (const QRect &r : region)
+        area += static_cast<std::int64_t>(r.width()) * r.height();
+    return area;
+}
+
+int changedPixelsWithin(const QImage &before, const QImage &after, const QRegion &region)
+{
+    if (before.size() != after.size()) {
+        ADD_FAILURE() << "images of different sizes";
+        return 0;
+    }
+    int changed = 0;
+    bool told = false;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (after.pixel(x, y) == before.pixel(x, y))
+                continue;
+            ++changed;
+            if (!told && !region.contains(QPoint(x, y))) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " changed outside the region";
+                told = true;
+            }
+        }
+    }
+    return changed;
+}
+
 QRect boundsOf(const QImage &image, QColor colour)
 {
     const QImage pixels = image.convertToFormat(QImage::Format_RGB32);

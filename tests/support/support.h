@@ -6,16 +6,16 @@
 #include <QImage>
 #include <QLocale>
 #include <QMap>
+#include <QObject>
 #include <QRect>
+#include <QRegion>
 #include <QStringList>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
-
-#include <QObject>
-#include <QRegion>
-#include <QStyle>
 
 class QAbstractButton;
 class QLineEdit;
@@ -61,6 +61,12 @@ QMap<QString, QString> pdfInfo(const QString &path);
 // The smallest rectangle holding every pixel of exactly this colour; empty
 // when there is none.
 QRect boundsOf(const QImage &image, QColor colour);
+
+// The pixels a region covers.
+std::int64_t areaOf(const QRegion &region);
+// How many pixels differ between two images of one size; one that lies
+// outside the region fails the test (the first such, named).
+int changedPixelsWithin(const QImage &before, const QImage &after, const QRegion &region);
 
 // Collects the region of every paint event of the widgets it watches.
 class PaintRecorder final : public QObject {

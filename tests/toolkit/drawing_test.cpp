@@ -483,19 +483,6 @@ TEST_F(DrawingTest, ItSaysOnceThatSomethingChangedAndWhere)
     EXPECT_EQ(drawing.takeChanges(), QRegion(0, 0, 500, 300));
 }
 
-// Every pixel that differs between two images lies in the region.
-void expectChangesWithin(const QImage &before, const QImage &after, const QRegion &region)
-{
-    ASSERT_EQ(before.size(), after.size());
-    for (int y = 0; y < after.height(); ++y) {
-        for (int x = 0; x < after.width(); ++x) {
-            if (after.pixel(x, y) != before.pixel(x, y)) {
-                ASSERT_TRUE(region.contains(QPoint(x, y))) << x << "," << y;
-            }
-        }
-    }
-}
-
 TEST_F(DrawingTest, ShowingPartOfAGroupIsDrawingItAsFarAsThatDot)
 {
     drawThreeTracings(drawing);
@@ -520,17 +507,14 @@ TEST_F(DrawingTest, ShowingPartOfAGroupIsDrawingItAsFarAsThatDot)
         EXPECT_EQ(drawing.itemCount(), 2U + 3 * 273); // nothing is taken out
         EXPECT_EQ(drawing.image(), drawnAgain());
         const QRegion changed = drawing.takeChanges();
-        expectChangesWithin(whole, drawing.image(), changed);
+        testing_support::changedPixelsWithin(whole, drawing.image(), changed);
         if (row.fewChanged) {
-            std::int64_t area = 0;
-            for (const QRect &r : changed)
-                area += static_cast<std::int64_t>(r.width()) * r.height();
-            EXPECT_LE(area, 10 * 32 * 32 * 3);
+            EXPECT_LE(testing_support::areaOf(changed), 10 * 32 * 32 * 3);
         }
         // Whole again: the very pixels of before.
         drawing.setShownDots(row.index, toolkit::kAllDots);
         EXPECT_EQ(drawing.image(), whole);
-        expectChangesWithin(drawnAgain(), whole, drawing.takeChanges());
+        testing_support::changedPixelsWithin(drawnAgain(), whole, drawing.takeChanges());
     }
     // The later tracings cover the earlier ones: hiding a dot of the last
     // shows what lies under it, the middle one's dot included.

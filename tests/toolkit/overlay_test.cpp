@@ -15,6 +15,8 @@
 
 namespace {
 
+using testing_support::areaOf;
+
 const QSize kLogical(500, 300);
 constexpr QRgb kRed = 0xFFFF0000;
 constexpr QRgb kBlue = 0xFF0000FF;
@@ -29,14 +31,6 @@ QImage painted(const toolkit::Overlay &o)
     QPainter painter(&image);
     o.paint(painter, kLogical, QFont());
     return image;
-}
-
-std::int64_t areaOf(const QRegion &region)
-{
-    std::int64_t area = 0;
-    for (const QRect &r : region)
-        area += static_cast<std::int64_t>(r.width()) * r.height();
-    return area;
 }
 
 // Every pixel the overlay paints lies in its region.

@@ -69,24 +69,11 @@ TEST_F(SurfaceTest, AfterACalibrationPassOnlyWhatChangedIsRepainted)
     surface.removeEventFilter(&recorder);
 
     // Every pixel that changed is repainted.
-    const QImage &after = surface.image();
-    int changed = 0;
-    for (int y = 0; y < after.height(); ++y) {
-        for (int x = 0; x < after.width(); ++x) {
-            if (after.pixel(x, y) == before.pixel(x, y))
-                continue;
-            ++changed;
-            EXPECT_TRUE(recorder.painted.contains(QPoint(x, y))) << x << "," << y;
-        }
-    }
-    EXPECT_GT(changed, 3000);
+    EXPECT_GT(testing_support::changedPixelsWithin(before, surface.image(), recorder.painted), 3000);
 
     // A band along the circle and the axes, not the circle's bounding box
     // (nearly half the surface) nor the whole client area.
-    std::int64_t area = 0;
-    for (const QRect &r : recorder.painted)
-        area += static_cast<std::int64_t>(r.width()) * r.height();
-    EXPECT_LT(area, 960 * 540 / 4);
+    EXPECT_LT(testing_support::areaOf(recorder.painted), 960 * 540 / 4);
 }
 
 TEST_F(SurfaceTest, PaintingARegionShowsTheImageThereAndNothingElsewhere)

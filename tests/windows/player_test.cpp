@@ -314,20 +314,8 @@ TEST_F(PlayerTest, OneStepRepaintsOnlyWhatTheChainAndTheDotsItRevealsChanged)
     form().surface().removeEventFilter(&recorder);
     const QImage after = screen();
 
-    int changed = 0;
-    for (int y = 0; y < after.height(); ++y) {
-        for (int x = 0; x < after.width(); ++x) {
-            if (after.pixel(x, y) == before.pixel(x, y))
-                continue;
-            ++changed;
-            ASSERT_TRUE(recorder.painted.contains(QPoint(x, y))) << x << "," << y;
-        }
-    }
-    EXPECT_GT(changed, 100);
-    std::int64_t area = 0;
-    for (const QRect &r : recorder.painted)
-        area += static_cast<std::int64_t>(r.width()) * r.height();
-    EXPECT_LT(area, static_cast<std::int64_t>(after.width()) * after.height() / 20);
+    EXPECT_GT(testing_support::changedPixelsWithin(before, after, recorder.painted), 100);
+    EXPECT_LT(testing_support::areaOf(recorder.painted), static_cast<std::int64_t>(after.width()) * after.height() / 20);
 }
 
 TEST_F(PlayerTest, EveryWayOfClosingItLeavesTheDrawingAsItWasPixelForPixel)
