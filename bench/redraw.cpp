@@ -378,9 +378,7 @@ void interleavedRepaint(benchmark::State &state)
     state.counters["many"] = manySeconds / iterations;
 }
 
-// The plot window, maximized, with the given number of tracings since its
-// last clearing.
-// The program whose plot window the repaint benchmarks measure.
+// The program whose plot window the benchmarks measure.
 std::unique_ptr<app::Registry> plotProgram;
 
 // Shows the plot window of a program, with the default constants at the
@@ -400,13 +398,18 @@ windows::Form4 *showPlotWindow(app::Registry &registry)
     return form.drawing().itemCount() == 0 ? nullptr : &form;
 }
 
-windows::Form4 *plotWindowWith(int tracings)
+// The plot window, maximized, with that many tracings since its last
+// clearing; the benchmark is skipped, and nothing given, when it did not
+// draw them.
+windows::Form4 *plotWindowWith(benchmark::State &state, int tracings)
 {
     if (!plotProgram)
         plotProgram = std::make_unique<app::Registry>();
     windows::Form4 &form = plotProgram->form4();
-    if (!form.isVisible() && showPlotWindow(*plotProgram) == nullptr)
+    if (!form.isVisible() && showPlotWindow(*plotProgram) == nullptr) {
+        state.SkipWithError("the plot window did not draw");
         return nullptr;
+    }
     const std::size_t wanted = 2 + 273 * static_cast<std::size_t>(tracings);
     if (form.drawing().itemCount() != wanted) {
         form.Command2_Click();
@@ -414,16 +417,18 @@ windows::Form4 *plotWindowWith(int tracings)
             form.Command5_Click();
     }
     settle(20);
-    return form.drawing().itemCount() == wanted ? &form : nullptr;
+    if (form.drawing().itemCount() != wanted) {
+        state.SkipWithError("the plot window did not draw its tracings");
+        return nullptr;
+    }
+    return &form;
 }
 
 void plotWindowRepaint(benchmark::State &state, int tracings)
 {
-    windows::Form4 *form = plotWindowWith(tracings);
-    if (form == nullptr) {
-        state.SkipWithError("the plot window did not draw its tracings");
+    windows::Form4 *form = plotWindowWith(state, tracings);
+    if (form == nullptr)
         return;
-    }
     toolkit::Surface &surface = form->surface();
     PaintedArea painted;
     surface.installEventFilter(&painted);
@@ -451,11 +456,9 @@ void plotWindowRepaint(benchmark::State &state, int tracings)
 // changed. Its floor is a repaint of the whole surface.
 void playerStep(benchmark::State &state, int tracings, int by = 1)
 {
-    windows::Form4 *form = plotWindowWith(tracings);
-    if (form == nullptr) {
-        state.SkipWithError("the plot window did not draw its tracing");
+    windows::Form4 *form = plotWindowWith(state, tracings);
+    if (form == nullptr)
         return;
-    }
     windows::Player &player = *form->player;
     toolkit::Surface &surface = form->surface();
     player.setClock([] { return qint64{0}; }); // it moves only when stepped
@@ -561,11 +564,9 @@ enum class Timed { Undo, Redo };
 
 void plotWindowHistory(benchmark::State &state, int tracings, Taken taken, Timed timed)
 {
-    windows::Form4 *form = plotWindowWith(tracings);
-    if (form == nullptr) {
-        state.SkipWithError("the plot window did not draw its tracings");
+    windows::Form4 *form = plotWindowWith(state, tracings);
+    if (form == nullptr)
         return;
-    }
     if (taken == Taken::Clear)
         form->Command2_Click();
     const std::size_t items = form->drawing().itemCount();
@@ -603,11 +604,9 @@ void plotWindowHistory(benchmark::State &state, int tracings, Taken taken, Timed
 // image of its size, all of it.
 void wholeRender(benchmark::State &state, int tracings)
 {
-    windows::Form4 *form = plotWindowWith(tracings);
-    if (form == nullptr) {
-        state.SkipWithError("the plot window did not draw its tracings");
+    windows::Form4 *form = plotWindowWith(state, tracings);
+    if (form == nullptr)
         return;
-    }
     toolkit::Drawing &drawing = form->drawing();
     toolkit::Rasterizer raster;
     for (auto _ : state) {
@@ -627,11 +626,9 @@ enum class ListChange { Hide, Delete };
 
 void tracingListChange(benchmark::State &state, ListChange change)
 {
-    windows::Form4 *form = plotWindowWith(1000);
-    if (form == nullptr) {
-        state.SkipWithError("the plot window did not draw its tracings");
+    windows::Form4 *form = plotWindowWith(state, 1000);
+    if (form == nullptr)
         return;
-    }
     form->ElencoTracciati();
     deliverPosted();
     windows::TracingList &list = *form->tracingList();

@@ -12,7 +12,7 @@
 #include "windows/axes.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
-#include "windows/inspector.h"
+#include "windows/dottip.h"
 #include "windows/lessondrawing.h"
 #include "windows/picturetext.h"
 #include "windows/player.h"
@@ -123,12 +123,12 @@ Form4::Form4(Navigator &navigator, Form2 &calibration, Form3 &constants)
     connect(saveLesson, &QAction::triggered, this, &Form4::SalvaLezione);
     connect(openLesson, &QAction::triggered, this, &Form4::ApriLezione);
 
-    // The construction player and the inspector of the dots show what made
+    // The construction player and the tooltip on the dots show what made
     // the drawing over it, never in it; the player's entries come first.
     player = new Player(surface(), *this);
     surface().insertActions(copy, {player->showHereAction(), player->showAction()});
     surface().insertActions(copy, editing);
-    new Inspector(surface());
+    new DotTip(surface());
 
     setTabOrder(Command3, Command2);
     setTabOrder(Command2, Command1);

@@ -6,7 +6,7 @@
 #include "toolkit/overlay.h"
 #include "toolkit/palette.h"
 #include "toolkit/surface.h"
-#include "windows/inspector.h"
+#include "windows/dottip.h"
 #include "windows/records.h"
 #include "windows/texts.h"
 

@@ -45,7 +45,7 @@ inline const QString kPngFilter = QStringLiteral("Immagine PNG (*.png)");
 inline const QString kSvgFilter = QStringLiteral("Disegno vettoriale SVG (*.svg)");
 QString pictureNotSaved(const QString &path);
 
-// The construction player and the inspector of the plot window.
+// The construction player and the tooltip on a dot of the plot window.
 inline const QString kShowConstruction = QStringLiteral("Mostra la costruzione");
 inline const QString kShowConstructionHere = QStringLiteral("Mostra la costruzione da qui");
 inline const QString kPlay = QStringLiteral("Riproduci");
@@ -64,7 +64,7 @@ inline const QString kEndE = QStringLiteral("estremo E");
 QString stepLabel(const plot::Step &step);
 // The name of a palette colour.
 QString colourName(int paletteIndex);
-// What the inspector tells of a dot of a tracing: the tracing's number in
+// What the tooltip tells of a dot of a tracing: the tracing's number in
 // the drawing and its colours, which point of which step, where it lies
 // from the crossing of the axes, and the constants and increments.
 QString dotDescription(const plot::TracingRecord &tracing, int number, std::uint16_t label);

@@ -1,7 +1,7 @@
 // The plot window's construction player: what it shows over the drawing at a
 // step, the dots it hides and gives back, the keys of its bar, its pace, the
 // drawing exactly as it was after every way of closing it, and nothing of the
-// windows changed; and the inspector's tooltip on a dot.
+// windows changed; and the tooltip on a dot.
 
 #include "windows/player.h"
 
@@ -14,7 +14,7 @@
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
-#include "windows/inspector.h"
+#include "windows/dottip.h"
 #include "windows/records.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "windows/inspector.h"
+#include "windows/dottip.h"
 
 #include "toolkit/surface.h"
 #include "windows/records.h"
@@ -53,12 +53,12 @@ std::optional<TracingDot> lastTracing(const toolkit::Drawing &drawing)
     return std::nullopt;
 }
 
-Inspector::Inspector(toolkit::Surface &surface) : QObject(&surface), m_surface(surface)
+DotTip::DotTip(toolkit::Surface &surface) : QObject(&surface), m_surface(surface)
 {
     surface.installEventFilter(this);
 }
 
-bool Inspector::eventFilter(QObject *watched, QEvent *event)
+bool DotTip::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != &m_surface || event->type() != QEvent::ToolTip)
         return QObject::eventFilter(watched, event);

@@ -34,9 +34,9 @@ std::optional<TracingDot> tracingDotAt(const toolkit::Drawing &drawing, QPoint l
 std::optional<TracingDot> lastTracing(const toolkit::Drawing &drawing);
 
 // Resting the mouse on a dot of a tracing shows what it is in a tooltip.
-class Inspector final : public QObject {
+class DotTip final : public QObject {
 public:
-    explicit Inspector(toolkit::Surface &surface);
+    explicit DotTip(toolkit::Surface &surface);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
