@@ -1,7 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/export.h"
-#include "windows/texts.h"
+#include "document/texts.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -75,12 +75,12 @@ Invocation parseCommandLine(const QStringList &arguments)
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
             const QString &name = unknown.constFirst();
-            return wrongUsage(windows::text::unknownOption((name.size() == 1 ? QStringLiteral("-")
+            return wrongUsage(document::text::unknownOption((name.size() == 1 ? QStringLiteral("-")
                                                                               : QStringLiteral("--"))
                                                            + name));
         }
         // The only other failure: an option that takes a value came last.
-        return wrongUsage(windows::text::missingValue(arguments.constLast()));
+        return wrongUsage(document::text::missingValue(arguments.constLast()));
     }
     if (parser.isSet(help)) {
         Invocation asked;
@@ -97,22 +97,22 @@ Invocation parseCommandLine(const QStringList &arguments)
     Invocation invocation;
     if (!parser.isSet(exportTo)) {
         if (parser.isSet(size))
-            return wrongUsage(windows::text::kSizeWithoutExport);
+            return wrongUsage(document::text::kSizeWithoutExport);
         if (positional.size() > 1)
-            return wrongUsage(windows::text::kOneLessonAtATime);
+            return wrongUsage(document::text::kOneLessonAtATime);
         invocation.lesson = positional.isEmpty() ? QString() : localPath(positional.constFirst());
         return invocation;
     }
 
     if (positional.size() != 1)
-        return wrongUsage(windows::text::kExportNeedsOne);
+        return wrongUsage(document::text::kExportNeedsOne);
     invocation.action = Invocation::Action::Export;
     invocation.output = parser.value(exportTo);
     invocation.lesson = localPath(positional.constFirst());
     if (const std::optional<QString> refused = formatRefused(invocation.output))
         return wrongUsage(*refused);
     if (parser.isSet(size) && !readSize(parser.value(size), invocation.size))
-        return wrongUsage(windows::text::badSize(parser.value(size), kLargestSide));
+        return wrongUsage(document::text::badSize(parser.value(size), kLargestSide));
     return invocation;
 }
 

@@ -4,10 +4,10 @@
 #include "toolkit/drawing.h"
 #include "toolkit/drawingexport.h"
 #include "toolkit/savedialog.h"
-#include "windows/lessondrawing.h"
-#include "windows/picturetext.h"
-#include "windows/texts.h"
-#include "windows/tracingdata.h"
+#include "document/lessondrawing.h"
+#include "document/picturetext.h"
+#include "document/texts.h"
+#include "document/tracingdata.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -29,7 +29,7 @@ namespace {
 // export has no screen: its pixels are square.
 template <toolkit::ImageFormat format> bool write(toolkit::Drawing &drawing, const QString &path)
 {
-    return toolkit::saveDrawing(drawing, path, format, windows::pictureText(drawing.model()));
+    return toolkit::saveDrawing(drawing, path, format, document::pictureText(drawing.model()));
 }
 
 // The numbers of its visible tracings, as the plot window saves them. Not
@@ -37,7 +37,7 @@ template <toolkit::ImageFormat format> bool write(toolkit::Drawing &drawing, con
 // cppcheck-suppress constParameterCallback
 bool writeTable(toolkit::Drawing &drawing, const QString &path)
 {
-    return toolkit::saveFile(path, windows::tracingCsv(drawing.model()));
+    return toolkit::saveFile(path, document::tracingCsv(drawing.model()));
 }
 
 // An export writes what it was asked for and nothing else: Qt's own remarks
@@ -88,9 +88,9 @@ std::optional<QString> formatRefused(const QString &output)
 {
     const OutputFormat *format = formatOf(output);
     if (format == nullptr)
-        return windows::text::unknownFormat(QFileInfo(output).fileName(), writableSuffixes());
+        return document::text::unknownFormat(QFileInfo(output).fileName(), writableSuffixes());
     if (format->write == nullptr)
-        return windows::text::formatNotYet(format->suffix, writableSuffixes());
+        return document::text::formatNotYet(format->suffix, writableSuffixes());
     return std::nullopt;
 }
 
@@ -100,16 +100,16 @@ Outcome exportLesson(const QString &lessonPath, const QString &output, QSize siz
         return {kWrongUsage, *refused};
     const lesson::ReadResult read = lesson::readFile(lessonPath);
     if (const auto *error = std::get_if<lesson::Error>(&read))
-        return {kFailed, windows::text::lessonRefused(lessonPath, *error)};
+        return {kFailed, document::text::lessonRefused(lessonPath, *error)};
 
     // The plot window's surface takes its colours from the palette, so does this drawing.
     toolkit::Drawing drawing;
     drawing.setTarget(size, 1.0);
     const QPalette palette = QApplication::palette();
     drawing.setColours(palette.color(QPalette::Window).rgba(), palette.color(QPalette::WindowText).rgba());
-    windows::showLesson(drawing, std::get<lesson::Lesson>(read));
+    document::showLesson(drawing, std::get<lesson::Lesson>(read));
     if (!formatOf(output)->write(drawing, output))
-        return {kFailed, windows::text::notWritten(output)};
+        return {kFailed, document::text::notWritten(output)};
     return {};
 }
 

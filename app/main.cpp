@@ -2,7 +2,7 @@
 #include "app/export.h"
 #include "app/registry.h"
 #include "app/start.h"
-#include "windows/texts.h"
+#include "document/texts.h"
 
 #include <QApplication>
 
@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     const app::Invocation invocation = app::parseCommandLine(app::argumentsOf(argc, argv));
     switch (invocation.action) {
     case app::Invocation::Action::Help:
-        std::fputs(windows::text::commandLineHelp(app::writableSuffixes()).toLocal8Bit().constData(), stdout);
+        std::fputs(document::text::commandLineHelp(app::writableSuffixes()).toLocal8Bit().constData(), stdout);
         return app::kSucceeded;
     case app::Invocation::Action::Version:
         std::printf("morvelta %s\n", MORVELTA_VERSION);

@@ -15,13 +15,13 @@ void start(Registry &registry, const QString &lessonPath)
         const lesson::ReadResult read = lesson::readFile(lessonPath);
         if (const auto *opened = std::get_if<lesson::Lesson>(&read)) {
             windows::Form4 &plot = registry.form4();
-            plot.CaricaLezione(*opened);
+            plot.loadLesson(*opened);
             identifyToDesktop(&plot);
             registry.showSetUp(windows::WindowName::Form4);
             return;
         }
         identifyToDesktop(&registry.form1());
-        windows::tell(windows::text::lessonRefused(lessonPath, std::get<lesson::Error>(read)));
+        windows::tell(document::text::lessonRefused(lessonPath, std::get<lesson::Error>(read)));
     } else {
         identifyToDesktop(&registry.form1());
     }

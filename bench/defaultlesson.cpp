@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
     if (!settlesOn(registry, plot))
         return 1;
 
-    if (!lesson::writeFile(QString::fromLocal8Bit(argv[1]), plot.Lezione())) {
+    if (!lesson::writeFile(QString::fromLocal8Bit(argv[1]), plot.lesson())) {
         std::fprintf(stderr, "morvelta-default-lesson: cannot write %s\n", argv[1]);
         return 1;
     }

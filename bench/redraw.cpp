@@ -10,13 +10,13 @@
 #include "toolkit/palette.h"
 #include "toolkit/rasterizer.h"
 #include "toolkit/surface.h"
-#include "windows/axes.h"
+#include "document/axes.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
 #include "windows/player.h"
-#include "windows/lessondrawing.h"
-#include "windows/records.h"
+#include "document/lessondrawing.h"
+#include "document/records.h"
 #include "windows/tracinglist.h"
 
 #include <QCoreApplication>
@@ -86,14 +86,14 @@ std::uint32_t backgroundOf(const toolkit::Surface &surface)
 void calibrationPass(toolkit::Drawing &drawing, double ratio)
 {
     drawing.beginGroup();
-    const windows::Crossing crossing = windows::drawAxes(drawing, plot::kCalibrationAxes, ratio);
+    const document::Crossing crossing = document::drawAxes(drawing, plot::kCalibrationAxes, ratio);
     plot::CircleState circle;
     circle.P1 = plot::kP1;
     circle.CX = crossing.CX;
     circle.CY = crossing.CY;
     DrawingSink sink(drawing);
     plot::traceCircle(circle, sink);
-    drawing.endGroup(std::make_shared<windows::CalibrationRecord>(ratio));
+    drawing.endGroup(std::make_shared<document::CalibrationRecord>(ratio));
     // At the same ratio every time, the dearest case: each pass is compared
     // with the last one whole before that one goes.
     drawing.dropCovered();
@@ -106,7 +106,7 @@ void tracing(toolkit::Drawing &drawing, plot::TracingState &values, std::int16_t
     DrawingSink sink(drawing);
     drawing.beginGroup();
     auto record = plot::CALCOLA(values, kDefaults, colour, increments, sink);
-    drawing.endGroup(std::make_shared<windows::TracingGroupRecord>(kPlotRatio, std::move(*record)));
+    drawing.endGroup(std::make_shared<document::TracingGroupRecord>(kPlotRatio, std::move(*record)));
 }
 
 void calibrationFloor(RawCanvas &canvas, double ratio)
@@ -342,8 +342,8 @@ std::unique_ptr<toolkit::Surface> tracedSurface(int tracings)
     toolkit::Drawing &drawing = surface->drawing();
     plot::TracingState values = plotState();
     drawing.beginGroup();
-    windows::drawAxes(drawing, plot::kPlotAxes, kPlotRatio);
-    drawing.endGroup(std::make_shared<windows::AxesRecord>(kPlotRatio));
+    document::drawAxes(drawing, plot::kPlotAxes, kPlotRatio);
+    drawing.endGroup(std::make_shared<document::AxesRecord>(kPlotRatio));
     std::int16_t colour = 0;
     for (int i = 0; i < tracings; ++i)
         tracing(drawing, values, colour);
@@ -386,12 +386,11 @@ std::unique_ptr<app::Registry> plotProgram;
 windows::Form4 *showPlotWindow(app::Registry &registry)
 {
     windows::Form4 &form = registry.form4();
-    registry.form2().Incr = kPlotRatio;
-    windows::Form3 &constants = registry.form3();
-    constants.VALa = *kDefaults.VALa;
-    constants.VALb = *kDefaults.VALb;
-    constants.VALc = *kDefaults.VALc;
-    constants.VALd = *kDefaults.VALd;
+    registry.shared().Incr = kPlotRatio;
+    registry.shared().VALa = *kDefaults.VALa;
+    registry.shared().VALb = *kDefaults.VALb;
+    registry.shared().VALc = *kDefaults.VALc;
+    registry.shared().VALd = *kDefaults.VALd;
     registry.show(windows::WindowName::Form4);
     for (int i = 0; i < 100 && form.drawing().itemCount() == 0; ++i)
         settle(10);
@@ -512,8 +511,8 @@ void tracedDrawing(toolkit::Drawing &drawing, int tracings)
     drawing.clear();
     plot::TracingState values = plotState();
     drawing.beginGroup();
-    windows::drawAxes(drawing, plot::kPlotAxes, kPlotRatio);
-    drawing.endGroup(std::make_shared<windows::AxesRecord>(kPlotRatio));
+    document::drawAxes(drawing, plot::kPlotAxes, kPlotRatio);
+    drawing.endGroup(std::make_shared<document::AxesRecord>(kPlotRatio));
     std::int16_t colour = 0;
     for (int i = 0; i < tracings; ++i)
         tracing(drawing, values, colour);
@@ -528,19 +527,19 @@ void lessonOpening(benchmark::State &state, int tracings)
     tracedDrawing(traced.drawing(), tracings);
     lesson::Lesson made;
     made.ratio = kPlotRatio;
-    made.drawing = windows::lessonDrawing(traced.drawing().model());
+    made.drawing = document::lessonDrawing(traced.drawing().model());
     const QByteArray file = lesson::write(made);
 
     toolkit::Surface surface;
     surface.resize(1920, 1080);
-    windows::showLesson(surface.drawing(), std::get<lesson::Lesson>(lesson::read(file)));
+    document::showLesson(surface.drawing(), std::get<lesson::Lesson>(lesson::read(file)));
     if (surface.image() != traced.image()) {
         state.SkipWithError("the lesson does not draw the traced drawing");
         return;
     }
     for (auto _ : state) {
         const lesson::ReadResult read = lesson::read(file);
-        windows::showLesson(surface.drawing(), std::get<lesson::Lesson>(read));
+        document::showLesson(surface.drawing(), std::get<lesson::Lesson>(read));
         deliverPosted();
     }
     state.counters["bytes"] = static_cast<double>(file.size());
@@ -572,9 +571,9 @@ void plotWindowHistory(benchmark::State &state, int tracings, Taken taken, Timed
     const std::size_t items = form->drawing().itemCount();
     const auto step = [&](bool undo) {
         if (undo)
-            form->Annulla();
+            form->undo();
         else
-            form->Ripeti();
+            form->redo();
         deliverPosted();
     };
     for (auto _ : state) {
@@ -596,7 +595,7 @@ void plotWindowHistory(benchmark::State &state, int tracings, Taken taken, Timed
     }
     // The drawing before the clear is back for the next benchmark.
     if (taken == Taken::Clear)
-        form->Annulla();
+        form->undo();
     state.counters["items"] = static_cast<double>(items);
 }
 
@@ -629,7 +628,7 @@ void tracingListChange(benchmark::State &state, ListChange change)
     windows::Form4 *form = plotWindowWith(state, 1000);
     if (form == nullptr)
         return;
-    form->ElencoTracciati();
+    form->showTracingList();
     deliverPosted();
     windows::TracingList &list = *form->tracingList();
     // One in the middle: every tracing over it and under it is drawn again.
@@ -647,7 +646,7 @@ void tracingListChange(benchmark::State &state, ListChange change)
         if (change == ListChange::Hide)
             emit list.visibilityWanted(entry, true);
         else
-            form->Annulla();
+            form->undo();
         deliverPosted();
         state.ResumeTiming();
         if (!done || hidden() || form->drawing().model().groupCount() != groups) {
@@ -681,7 +680,7 @@ void plotWindowMemory(benchmark::State &state)
     const double whole = kept();
     const auto dots = static_cast<double>(form->drawing().model().dotCount());
     for (int i = 0; i < 500; ++i)
-        form->Annulla();
+        form->undo();
     const double undone = kept();
     form->Command5_Click();
     deliverPosted();

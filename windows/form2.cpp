@@ -3,8 +3,8 @@
 #include "plot/precision.h"
 #include "toolkit/button.h"
 #include "toolkit/numbers.h"
-#include "windows/axes.h"
-#include "windows/records.h"
+#include "document/axes.h"
+#include "document/records.h"
 #include "windows/texts.h"
 
 #include <QLabel>
@@ -13,8 +13,9 @@
 
 namespace windows {
 
-Form2::Form2(Navigator &navigator)
-    : Window(QStringLiteral("Form2"), QSize(9855, 6840), Opening::Maximized), m_navigator(navigator)
+Form2::Form2(Navigator &navigator, document::SharedValues &shared)
+    : Window(QStringLiteral("Form2"), QSize(9855, 6840), Opening::Maximized), m_navigator(navigator),
+      m_shared(shared)
 {
     surface(); // under every control
     Label1 = addLabel(QStringLiteral("Per calibrare l' impostazione corretta della risoluzione dello SCHERMO"),
@@ -49,6 +50,7 @@ Form2::Form2(Navigator &navigator)
     connect(HScroll1, &QScrollBar::valueChanged, this, &Form2::HScroll1_Change);
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &Form2::Command3_Click);
+    connect(&m_shared, &document::SharedValues::setFromOutside, this, &Form2::showRatio);
 }
 
 void Form2::Form_Activate()
@@ -57,8 +59,8 @@ void Form2::Form_Activate()
     // ratio that no position gives, so the window refuses to go on until the
     // bar moves again.
     values.P1 = plot::kP1;
-    Incr = plot::kActivationRatio;
-    Text1->setText(toolkit::doubleToText(Incr));
+    m_shared.Incr = plot::kActivationRatio;
+    Text1->setText(toolkit::doubleToText(m_shared.Incr));
     COORDINATE();
 }
 
@@ -68,22 +70,21 @@ void Form2::HScroll1_Change()
     const double r = plot::ratioForPosition(v);
     // Only a fall of the ratio clears the surface; otherwise the new figure is
     // drawn over the old one.
-    if (Incr > r)
+    if (m_shared.Incr > r)
         drawing().clear();
-    Incr = r;
-    Text1->setText(toolkit::doubleToText(Incr));
+    m_shared.Incr = r;
+    Text1->setText(toolkit::doubleToText(m_shared.Incr));
     COORDINATE();
 }
 
-void Form2::ImpostaRapporto(double ratio)
+void Form2::showRatio()
 {
-    Incr = ratio;
-    Text1->setText(toolkit::doubleToText(Incr));
+    Text1->setText(toolkit::doubleToText(m_shared.Incr));
 }
 
 void Form2::Command1_Click()
 {
-    if (plot::ratioAccepted(Incr))
+    if (plot::ratioAccepted(m_shared.Incr))
         m_navigator.show(WindowName::Form3);
     else
         tell(text::kRatioRefused);
@@ -99,11 +100,11 @@ void Form2::COORDINATE()
     // A pass, its axes and its circle, is one group of the drawing.
     toolkit::Drawing &d = drawing();
     d.beginGroup();
-    const Crossing crossing = drawAxes(d, plot::kCalibrationAxes, Incr);
+    const document::Crossing crossing = document::drawAxes(d, plot::kCalibrationAxes, m_shared.Incr);
     values.CX = crossing.CX;
     values.CY = crossing.CY;
     TRACCIA();
-    d.endGroup(std::make_shared<CalibrationRecord>(Incr));
+    d.endGroup(std::make_shared<document::CalibrationRecord>(m_shared.Incr));
     // A pass at a ratio drawn before covers that pass pixel for pixel: the
     // earlier one goes, so that activations at one ratio do not pile up.
     d.dropCovered();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/sharedvalues.h"
 #include "plot/calibration.h"
 #include "toolkit/drawing.h"
 #include "toolkit/window.h"
@@ -19,7 +20,7 @@ namespace windows {
 class Form2 : public toolkit::Window {
     Q_OBJECT
 public:
-    explicit Form2(Navigator &navigator);
+    Form2(Navigator &navigator, document::SharedValues &shared);
 
     QLabel *Label1 = nullptr;
     QScrollBar *HScroll1 = nullptr;
@@ -28,9 +29,6 @@ public:
     toolkit::Button *Command1 = nullptr; // "OK - continua"
     toolkit::Button *Command3 = nullptr; // "ESCI"
 
-    // The vertical-to-horizontal ratio of the user coordinates; the plot
-    // window reads it at each of its activations.
-    double Incr = 0;
     // P1, the centre CX, CY and the offsets XR, YR of the last point plotted.
     plot::CircleState values;
 
@@ -40,12 +38,15 @@ public:
     void Command3_Click();
     void COORDINATE();
     void TRACCIA();
-    // The ratio of a lesson the plot window opens: held and shown as a move
-    // of the bar would, nothing drawn. The next activation sets 0.51 again.
-    void ImpostaRapporto(double ratio);
 
 private:
+    // The ratio set from outside (a lesson opened): shown as a move of the
+    // bar would show it, nothing drawn. The next activation sets 0.51 again.
+    void showRatio();
+
     Navigator &m_navigator;
+    // Incr: the plot window reads it at each of its activations.
+    document::SharedValues &m_shared;
     plot::SinkTo<toolkit::Drawing> m_dots{drawing()};
 };
 

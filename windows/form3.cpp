@@ -45,8 +45,8 @@ void readBox(QLineEdit &box, toolkit::NumberOrText &value, const QString &compla
 
 } // namespace
 
-Form3::Form3(Navigator &navigator)
-    : Window(QStringLiteral(" "), QSize(10605, 7245), Opening::Maximized), m_navigator(navigator)
+Form3::Form3(Navigator &navigator, document::SharedValues &shared)
+    : Window(QStringLiteral(" "), QSize(10605, 7245), Opening::Maximized), m_navigator(navigator), m_shared(shared)
 {
     Label1 = addLabel(QStringLiteral("IMPOSTARE I VALORI DELLE COSTANTI"), {1800, 360, 6135, 375});
     Label1->setFont(headingFont());
@@ -85,6 +85,7 @@ Form3::Form3(Navigator &navigator)
 
     connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
+    connect(&m_shared, &document::SharedValues::setFromOutside, this, &Form3::showConstants);
 }
 
 void Form3::Form_Activate()
@@ -94,8 +95,8 @@ void Form3::Form_Activate()
 
     // The defaults only on the first activation; later ones keep what the user
     // left in the boxes, empty boxes and rejected texts included.
-    if (toolkit::numberIn(Contr) != 1.0) {
-        Contr = 1.0;
+    if (toolkit::numberIn(m_shared.Contr) != 1.0) {
+        m_shared.Contr = 1.0;
         Text1->setText(toolkit::intToText(86));
         Text2->setText(toolkit::intToText(55));
         Text3->setText(toolkit::intToText(112));
@@ -106,16 +107,16 @@ void Form3::Form_Activate()
 void Form3::Command2_Click()
 {
     LeggiText1();
-    if (toolkit::holdsEmptyText(VALa))
+    if (toolkit::holdsEmptyText(m_shared.VALa))
         return;
     LeggiText2();
-    if (toolkit::holdsEmptyText(VALb))
+    if (toolkit::holdsEmptyText(m_shared.VALb))
         return;
     LeggiText3();
-    if (toolkit::holdsEmptyText(VALc))
+    if (toolkit::holdsEmptyText(m_shared.VALc))
         return;
     LeggiText4();
-    if (toolkit::holdsEmptyText(VALd))
+    if (toolkit::holdsEmptyText(m_shared.VALd))
         return;
     m_navigator.show(WindowName::Form4);
 }
@@ -125,36 +126,32 @@ void Form3::Command1_Click()
     m_navigator.end();
 }
 
-void Form3::ImpostaCostanti(const std::array<std::optional<double>, 4> &constants)
+void Form3::showConstants()
 {
-    toolkit::NumberOrText *const values[] = {&VALa, &VALb, &VALc, &VALd};
+    const toolkit::NumberOrText *const values[] = {&m_shared.VALa, &m_shared.VALb, &m_shared.VALc, &m_shared.VALd};
     QLineEdit *const boxes[] = {Text1, Text2, Text3, Text4};
-    for (std::size_t i = 0; i < constants.size(); ++i) {
-        // The empty text is what a box that held no number leaves in its value.
-        *values[i] = constants[i] ? toolkit::NumberOrText(*constants[i]) : toolkit::NumberOrText(QString());
-        boxes[i]->setText(toolkit::doubleToText(constants[i]));
-    }
-    Contr = 1.0;
+    for (std::size_t i = 0; i < std::size(boxes); ++i)
+        boxes[i]->setText(toolkit::doubleToText(toolkit::numberIn(*values[i])));
 }
 
 void Form3::LeggiText1()
 {
-    readBox(*Text1, VALa, text::kVALaNotANumber);
+    readBox(*Text1, m_shared.VALa, text::kVALaNotANumber);
 }
 
 void Form3::LeggiText2()
 {
-    readBox(*Text2, VALb, text::kVALbNotANumber);
+    readBox(*Text2, m_shared.VALb, text::kVALbNotANumber);
 }
 
 void Form3::LeggiText3()
 {
-    readBox(*Text3, VALc, text::kVALcNotANumber);
+    readBox(*Text3, m_shared.VALc, text::kVALcNotANumber);
 }
 
 void Form3::LeggiText4()
 {
-    readBox(*Text4, VALd, text::kVALdNotANumber);
+    readBox(*Text4, m_shared.VALd, text::kVALdNotANumber);
 }
 
 } // namespace windows

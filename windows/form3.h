@@ -1,12 +1,9 @@
 #pragma once
 
-#include "toolkit/value.h"
+#include "document/sharedvalues.h"
 #include "toolkit/window.h"
 #include "windows/navigator.h"
 
-#include <array>
-#include <cstdint>
-#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -19,7 +16,7 @@ namespace windows {
 class Form3 : public toolkit::Window {
     Q_OBJECT
 public:
-    explicit Form3(Navigator &navigator);
+    Form3(Navigator &navigator, document::SharedValues &shared);
 
     QLabel *Label1 = nullptr; // the heading
     QLabel *Label2 = nullptr;
@@ -33,28 +30,18 @@ public:
     toolkit::Button *Command2 = nullptr; // "AVANTI"
     toolkit::Button *Command1 = nullptr; // "ESCI"
 
-    // What the boxes held at the last "AVANTI": a number, or the empty text
-    // when the box was not a number. The plot window reads them at every tracing.
-    toolkit::NumberOrText VALa;
-    toolkit::NumberOrText VALb;
-    toolkit::NumberOrText VALc;
-    toolkit::NumberOrText VALd;
-    // The colour counter of the tracings; only the plot window changes it.
-    std::int16_t Miocolor = 0;
-    // Holds 1 once the default texts have been loaded, so that they are loaded
-    // once per run.
-    toolkit::NumberOrText Contr;
-
     void Form_Activate() override;
     void Command2_Click();
     void Command1_Click();
-    // The constants of a lesson the plot window opens, VALa to VALd: each a
-    // number, or none where the lesson's window held none. The boxes show
-    // them (empty for none), and the defaults are no longer to be loaded.
-    void ImpostaCostanti(const std::array<std::optional<double>, 4> &constants);
-
 private:
+    // The constants set from outside (a lesson opened), VALa to VALd: the
+    // boxes show them, empty where a value holds no number.
+    void showConstants();
+
     Navigator &m_navigator;
+    // VALa to VALd, which the plot window reads at every tracing, the colour
+    // counter that it moves, and Contr.
+    document::SharedValues &m_shared;
 
     void LeggiText1();
     void LeggiText2();

@@ -1,5 +1,9 @@
 #include "windows/form4.h"
 
+#include "document/lessondrawing.h"
+#include "document/picturetext.h"
+#include "document/records.h"
+#include "document/tracingdata.h"
 #include "lesson/lesson.h"
 #include "plot/axes.h"
 #include "plot/precision.h"
@@ -9,20 +13,15 @@
 #include "toolkit/numbers.h"
 #include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
-#include "windows/axes.h"
-#include "windows/form2.h"
-#include "windows/form3.h"
 #include "windows/dottip.h"
-#include "windows/lessondrawing.h"
-#include "windows/picturetext.h"
 #include "windows/player.h"
-#include "windows/records.h"
+#include "windows/plotactions.h"
 #include "windows/texts.h"
-#include "windows/tracingdata.h"
 #include "windows/tracinglist.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QCursor>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -42,11 +41,14 @@ double readIncrement(QLineEdit &box, const QString &complaint)
     return toolkit::toDouble(box.text());
 }
 
+// The groups of the drawing's context menu, in order.
+enum MenuGroup { Drawing, Data, Files };
+
 } // namespace
 
-Form4::Form4(Navigator &navigator, Form2 &calibration, Form3 &constants)
+Form4::Form4(Navigator &navigator, document::SharedValues &shared)
     : Window(QStringLiteral("Form4"), QSize(10605, 6780), Opening::Maximized), m_navigator(navigator),
-      m_calibration(calibration), m_constants(constants)
+      m_shared(shared)
 {
     // The surface, made for m_dots, lies under every control.
     Command3 = addButton(QStringLiteral("ESCI"), {960, 1800, 1695, 615});
@@ -62,73 +64,12 @@ Form4::Form4(Navigator &navigator, Form2 &calibration, Form3 &constants)
     toolkit::nameAfter(*Text1, *Label1);
     toolkit::nameAfter(*Text2, *Label2);
 
-    // Undo and redo, the list of tracings and the numbers, in the drawing's
-    // context menu after the player's entries and on their keys. A text box
-    // claims Ctrl+Z and Ctrl+Shift+Z for its own text before any window
-    // shortcut.
-    m_undo = new QAction(text::kUndo, this);
-    m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m_redo = new QAction(text::kRedo, this);
-    m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    auto *list = new QAction(text::kShowTracingList, this);
-    list->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    auto *copyData = new QAction(text::kCopyData, this);
-    copyData->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    auto *saveData = new QAction(text::kSaveData, this);
-    saveData->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
-    QList<QAction *> editing;
-    for (QAction *action : {m_undo, m_redo, list, copyData, saveData}) {
-        editing << action;
-        if (action == m_redo || action == saveData) {
-            editing << new QAction(this);
-            editing.last()->setSeparator(true);
-        }
-    }
-    connect(m_undo, &QAction::triggered, this, &Form4::Annulla);
-    connect(m_redo, &QAction::triggered, this, &Form4::Ripeti);
-    connect(list, &QAction::triggered, this, &Form4::ElencoTracciati);
-    connect(copyData, &QAction::triggered, this, &Form4::CopiaDati);
-    connect(saveData, &QAction::triggered, this, &Form4::SalvaDati);
-    m_history.setOnChange([this] { historyChanged(); });
-    historyChanged();
-
-    // Copying and saving the drawing add nothing to the designed layout: they
-    // live in the drawing's context menu and on the keys. The keys work
-    // wherever the focus is in the window, except that a text box keeps its own
-    // Ctrl+C (it claims the standard copy key before any window shortcut).
-    auto *copy = new QAction(text::kCopyPicture, this);
-    copy->setShortcut(QKeySequence::Copy);
-    auto *save = new QAction(text::kSavePicture, this);
-    save->setShortcut(QKeySequence::Save);
-    surface().addAction(copy);
-    surface().addAction(save);
-    surface().setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(copy, &QAction::triggered, this, &Form4::CopiaImmagine);
-    connect(save, &QAction::triggered, this, &Form4::SalvaImmagine);
-    auto *print = new QAction(text::kPrint, this);
-    print->setShortcut(QKeySequence::Print);
-    auto *preview = new QAction(text::kPrintPreview, this);
-    preview->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    surface().addAction(print);
-    surface().addAction(preview);
-    connect(print, &QAction::triggered, this, &Form4::Stampa);
-    connect(preview, &QAction::triggered, this, &Form4::AnteprimaDiStampa);
-    // A lesson is kept and opened the same way; no text box claims these keys.
-    auto *saveLesson = new QAction(text::kSaveLesson, this);
-    saveLesson->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    auto *openLesson = new QAction(text::kOpenLesson, this);
-    openLesson->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    surface().addAction(saveLesson);
-    surface().addAction(openLesson);
-    connect(saveLesson, &QAction::triggered, this, &Form4::SalvaLezione);
-    connect(openLesson, &QAction::triggered, this, &Form4::ApriLezione);
-
     // The construction player and the tooltip on the dots show what made
-    // the drawing over it, never in it; the player's entries come first.
+    // the drawing over it, never in it.
     player = new Player(surface(), *this);
-    surface().insertActions(copy, {player->showHereAction(), player->showAction()});
-    surface().insertActions(copy, editing);
     new DotTip(surface());
+    m_document.setBeforeChange([this] { closeOverlays(); });
+    makeActions();
 
     setTabOrder(Command3, Command2);
     setTabOrder(Command2, Command1);
@@ -138,63 +79,135 @@ Form4::Form4(Navigator &navigator, Form2 &calibration, Form3 &constants)
     setTabOrder(Command5, Command3);
     Command3->setFocus();
 
-    connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
+    // Leaving the window, or ending the program, closes the player first; the
+    // other two buttons change the drawing, which closes it anyway.
+    connect(Command1, &QPushButton::clicked, this,
+            [this] { m_actions->run(PlotActions::Before::CloseOverlays, [this] { Command1_Click(); }); });
     connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &Form4::Command3_Click);
+    connect(Command3, &QPushButton::clicked, this,
+            [this] { m_actions->run(PlotActions::Before::CloseOverlays, [this] { Command3_Click(); }); });
     connect(Command5, &QPushButton::clicked, this, &Form4::Command5_Click);
+}
+
+void Form4::makeActions()
+{
+    using Before = PlotActions::Before;
+    m_actions = new PlotActions(*this, surface(), [this] { closeOverlays(); });
+    QUndoStack &stack = m_document.history().stack();
+    m_undo = stack.createUndoAction(this, text::kUndo);
+    m_redo = stack.createRedoAction(this, text::kRedo);
+
+    // A text box claims Ctrl+C, Ctrl+Z and Ctrl+Shift+Z for its own text
+    // before any of these keys.
+    const PlotActions::Entry table[] = {
+        {.caption = text::kShowConstructionHere,
+         .keys = {QKeySequence(Qt::SHIFT | Qt::Key_F5)},
+         .handler = [this] { player->openAt(m_actions->menuPlace().value_or(surface().mapFromGlobal(QCursor::pos()))); },
+         .before = Before::Nothing,
+         .group = Drawing,
+         .offeredAt = [this](QPoint at) { return player->canOpenAt(at); }},
+        {.caption = text::kShowConstruction,
+         .keys = {QKeySequence(Qt::Key_F5)},
+         .handler = [this] { player->openLast(); },
+         .before = Before::Nothing,
+         .group = Drawing,
+         .enabled = [this] { return player->canOpenLast(); }},
+        {.keys = {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+         .handler = [this] { undo(); },
+         .group = Drawing,
+         .made = m_undo},
+        {.keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+         .handler = [this] { redo(); },
+         .group = Drawing,
+         .made = m_redo},
+        {.caption = text::kShowTracingList,
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_L)},
+         .handler = [this] { showTracingList(); },
+         .before = Before::Nothing,
+         .group = Data},
+        {.caption = text::kCopyData,
+         .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+         .handler = [this] { copyData(); },
+         .before = Before::Nothing,
+         .group = Data},
+        {.caption = text::kSaveData,
+         .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+         .handler = [this] { saveData(); },
+         .group = Data},
+        {.caption = text::kCopyPicture, .keys = {QKeySequence::Copy}, .handler = [this] { copyPicture(); }, .group = Files},
+        {.caption = text::kSavePicture, .keys = {QKeySequence::Save}, .handler = [this] { savePicture(); }, .group = Files},
+        {.caption = text::kPrint, .keys = {QKeySequence::Print}, .handler = [this] { print(); }, .group = Files},
+        {.caption = text::kPrintPreview,
+         .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+         .handler = [this] { printPreview(); },
+         .group = Files},
+        {.caption = text::kSaveLesson,
+         .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+         .handler = [this] { saveLesson(); },
+         .group = Files},
+        {.caption = text::kOpenLesson,
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_O)},
+         .handler = [this] { openLesson(); },
+         .group = Files},
+    };
+    for (const PlotActions::Entry &entry : table)
+        m_actions->add(entry);
+    connect(&stack, &QUndoStack::indexChanged, this, &Form4::historyChanged);
+    connect(&stack, &QUndoStack::cleanChanged, this, &Form4::historyChanged);
 }
 
 void Form4::Form_Activate()
 {
-    asOneChange([this] {
-        toolkit::Drawing &d = drawing();
-        values.P1 = plot::kP1;
-        m_ratio = m_calibration.Incr;
-        d.beginGroup();
-        const Crossing crossing = drawAxes(d, plot::kPlotAxes, m_ratio);
-        values.CX = crossing.CX;
-        values.CY = crossing.CY;
-        d.endGroup(std::make_shared<AxesRecord>(m_ratio));
+    m_document.change(document::PlotDocument::Step::Activation, [this] {
+        m_document.drawAxes(m_shared.Incr);
+        followScale();
         CALCOLA();
     });
 }
 
 void Form4::CALCOLA()
 {
-    const plot::Constants given{toolkit::numberIn(m_constants.VALa), toolkit::numberIn(m_constants.VALb),
-                                toolkit::numberIn(m_constants.VALc), toolkit::numberIn(m_constants.VALd)};
+    const plot::Constants given{toolkit::numberIn(m_shared.VALa), toolkit::numberIn(m_shared.VALb),
+                                toolkit::numberIn(m_shared.VALc), toolkit::numberIn(m_shared.VALd)};
     // A tracing is one group of the drawing, described by what made it.
     toolkit::Drawing &d = drawing();
     d.beginGroup();
-    std::optional<plot::TracingRecord> record = plot::CALCOLA(values, given, m_constants.Miocolor, *this, m_dots);
-    d.endGroup(record ? std::make_shared<TracingGroupRecord>(m_ratio, std::move(*record)) : nullptr);
+    std::optional<plot::TracingRecord> record = plot::CALCOLA(values, given, m_shared.Miocolor, *this, m_dots);
+    d.endGroup(record ? std::make_shared<document::TracingGroupRecord>(m_document.ratio(), std::move(*record))
+                      : nullptr);
+}
+
+void Form4::followScale()
+{
+    values.P1 = plot::kP1;
+    values.CX = m_document.crossing().CX;
+    values.CY = m_document.crossing().CY;
 }
 
 void Form4::Form_Deactivate()
 {
-    PrimaDiCambiare();
+    closeOverlays();
 }
 
-void Form4::PrimaDiCambiare()
+void Form4::closeOverlays()
 {
     player->close();
 }
 
 void Form4::resizeEvent(QResizeEvent *event)
 {
-    PrimaDiCambiare();
+    closeOverlays();
     Window::resizeEvent(event);
 }
 
 void Form4::Command1_Click()
 {
-    PrimaDiCambiare();
     m_navigator.show(WindowName::Form3);
 }
 
 void Form4::Command2_Click()
 {
-    asOneChange([this] {
+    m_document.change(document::PlotDocument::Step::Clear, [this] {
         drawing().clear();
         Form_Activate();
     });
@@ -202,24 +215,21 @@ void Form4::Command2_Click()
 
 void Form4::Command3_Click()
 {
-    PrimaDiCambiare();
     m_navigator.end();
 }
 
 void Form4::Command5_Click()
 {
-    asOneChange([this] { CALCOLA(); });
+    m_document.change(document::PlotDocument::Step::Tracing, [this] { CALCOLA(); });
 }
 
-void Form4::CopiaImmagine()
+void Form4::copyPicture()
 {
-    PrimaDiCambiare();
-    toolkit::copyDrawing(drawing(), pictureText(drawing().model()));
+    toolkit::copyDrawing(drawing(), document::pictureText(drawing().model()));
 }
 
-void Form4::SalvaImmagine()
+void Form4::savePicture()
 {
-    PrimaDiCambiare();
     const std::vector<toolkit::FileType> types = {{text::kPngFilter, QStringLiteral("png")},
                                                   {text::kSvgFilter, QStringLiteral("svg")},
                                                   {text::kPdfFilter, QStringLiteral("pdf")}};
@@ -228,41 +238,37 @@ void Form4::SalvaImmagine()
     const auto chosen = toolkit::askSaveFile(text::kSavePictureCaption, text::kSuggestedPicture, types);
     if (!chosen)
         return;
-    if (!toolkit::saveDrawing(drawing(), chosen->path, formats[chosen->type], pictureText(drawing().model()),
-                              toolkit::pixelAspect(surface().screen())))
+    if (!toolkit::saveDrawing(drawing(), chosen->path, formats[chosen->type],
+                              document::pictureText(drawing().model()), toolkit::pixelAspect(surface().screen())))
         tell(text::pictureNotSaved(chosen->path));
 }
 
-void Form4::Stampa()
+void Form4::print()
 {
-    PrimaDiCambiare();
-    const toolkit::Printed printed = toolkit::printDrawing(drawing(), pictureText(drawing().model()),
-                                                           toolkit::pixelAspect(surface().screen()),
-                                                           text::kPrintCaption);
+    const toolkit::Printed printed =
+        toolkit::printDrawing(drawing(), document::pictureText(drawing().model()),
+                              toolkit::pixelAspect(surface().screen()), text::kPrintCaption);
     if (printed == toolkit::Printed::Failed)
         tell(text::kNotPrinted);
 }
 
-void Form4::AnteprimaDiStampa()
+void Form4::printPreview()
 {
-    PrimaDiCambiare();
-    if (!toolkit::previewDrawing(drawing(), pictureText(drawing().model()), toolkit::pixelAspect(surface().screen()),
-                                 text::kPrintPreviewCaption))
+    if (!toolkit::previewDrawing(drawing(), document::pictureText(drawing().model()),
+                                 toolkit::pixelAspect(surface().screen()), text::kPrintPreviewCaption))
         tell(text::kNotPrinted);
 }
 
-void Form4::SalvaLezione()
+void Form4::saveLesson()
 {
-    PrimaDiCambiare();
     const auto chosen = toolkit::askSaveFile(text::kSaveLessonCaption, text::kSuggestedLesson,
                                              {{text::kLessonFilter, lesson::kSuffix}}, toolkit::Folder::Documents);
-    if (chosen && !lesson::writeFile(chosen->path, Lezione()))
+    if (chosen && !lesson::writeFile(chosen->path, lesson()))
         tell(text::lessonNotSaved(chosen->path));
 }
 
-void Form4::ApriLezione()
+void Form4::openLesson()
 {
-    PrimaDiCambiare();
     const auto path = toolkit::askOpenFile(text::kOpenLessonCaption, {text::kLessonFilter, lesson::kSuffix},
                                            toolkit::Folder::Documents);
     if (!path)
@@ -271,76 +277,42 @@ void Form4::ApriLezione()
     if (const auto *refused = std::get_if<lesson::Error>(&read))
         tell(text::lessonRefused(*path, *refused));
     else
-        CaricaLezione(std::get<lesson::Lesson>(read));
+        loadLesson(std::get<lesson::Lesson>(read));
 }
 
-lesson::Lesson Form4::Lezione()
+lesson::Lesson Form4::lesson() const
 {
-    lesson::Lesson made;
-    made.ratio = m_calibration.Incr;
-    made.constants = {toolkit::numberIn(m_constants.VALa), toolkit::numberIn(m_constants.VALb),
-                      toolkit::numberIn(m_constants.VALc), toolkit::numberIn(m_constants.VALd)};
-    made.increments = {toolkit::numberInText(Text1->text()), toolkit::numberInText(Text2->text())};
-    made.counter = m_constants.Miocolor;
-    made.drawing = lessonDrawing(drawing().model());
-    return made;
+    return m_document.lesson({toolkit::numberInText(Text1->text()), toolkit::numberInText(Text2->text())});
 }
 
-void Form4::CaricaLezione(const lesson::Lesson &opened)
+void Form4::loadLesson(const lesson::Lesson &opened)
 {
-    // One step of the history: its undo gives back the drawing, the colour
-    // counter and the scale, as any change's does.
-    asOneChange([this, &opened] {
-        // The scale in force afterwards is that of the lesson's last axes, as
-        // an activation would have left it: the next tracing lands where it
-        // would have landed in the program that saved it.
-        const InForce inForce = showLesson(drawing(), opened);
-        m_ratio = inForce.ratio;
-        values.P1 = plot::kP1;
-        values.CX = inForce.crossing.CX;
-        values.CY = inForce.crossing.CY;
-        m_calibration.ImpostaRapporto(opened.ratio);
-        m_constants.ImpostaCostanti(opened.constants);
-        m_constants.Miocolor = opened.counter;
-        Text1->setText(toolkit::doubleToText(opened.increments[0]));
-        Text2->setText(toolkit::doubleToText(opened.increments[1]));
-    });
+    m_document.open(opened);
+    followScale();
+    Text1->setText(toolkit::doubleToText(opened.increments[0]));
+    Text2->setText(toolkit::doubleToText(opened.increments[1]));
 }
 
-void Form4::asOneChange(const std::function<void()> &change)
+void Form4::undo()
 {
-    // What is shown over the drawing closes first, so that the step holds
-    // the drawing itself.
-    PrimaDiCambiare();
-    m_history.record(change);
+    m_document.undo();
 }
 
-void Form4::Annulla()
+void Form4::redo()
 {
-    PrimaDiCambiare();
-    m_history.undo();
+    m_document.redo();
 }
 
-void Form4::Ripeti()
-{
-    PrimaDiCambiare();
-    m_history.redo();
-}
-
-void Form4::ElencoTracciati()
+void Form4::showTracingList()
 {
     if (m_list == nullptr) {
         m_list = new TracingList(this);
         // Undo and redo work from the list too.
         m_list->addActions({m_undo, m_redo});
-        connect(m_list, &TracingList::visibilityWanted, this, [this](std::size_t entry, bool visible) {
-            if (entry < drawing().model().groupCount())
-                asOneChange([&] { drawing().setHidden(entry, !visible); });
-        });
-        connect(m_list, &TracingList::deletionWanted, this, [this](std::size_t entry) {
-            if (entry < drawing().model().groupCount())
-                asOneChange([&] { drawing().take(entry); });
-        });
+        connect(m_list, &TracingList::visibilityWanted, this,
+                [this](std::size_t entry, bool visible) { m_document.setVisible(entry, visible); });
+        connect(m_list, &TracingList::deletionWanted, this,
+                [this](std::size_t entry) { m_document.remove(entry); });
         // It goes with the plot window, and with the program's end.
         connect(this, &Window::hiddenByToolkit, m_list, &QWidget::close);
     }
@@ -348,44 +320,25 @@ void Form4::ElencoTracciati()
     m_list->showRequest();
 }
 
-void Form4::CopiaDati()
+void Form4::copyData()
 {
-    QGuiApplication::clipboard()->setText(tracingTable(drawing().model(), QLatin1Char('\t')));
+    QGuiApplication::clipboard()->setText(document::tracingTable(drawing().model(), QLatin1Char('\t')));
 }
 
-void Form4::SalvaDati()
+void Form4::saveData()
 {
-    PrimaDiCambiare();
     const auto chosen = toolkit::askSaveFile(text::kSaveDataCaption, text::kSuggestedData,
                                              {{text::kCsvFilter, QStringLiteral("csv")}}, toolkit::Folder::Documents);
     if (!chosen)
         return;
-    if (!toolkit::saveFile(chosen->path, tracingCsv(drawing().model())))
+    if (!toolkit::saveFile(chosen->path, document::tracingCsv(drawing().model())))
         tell(text::dataNotSaved(chosen->path));
-}
-
-History::Setting Form4::setting() const
-{
-    return {m_constants.Miocolor, m_ratio};
-}
-
-void Form4::restore(const History::Setting &setting)
-{
-    m_constants.Miocolor = setting.Miocolor;
-    // The next tracing follows the axes as they were; before the first
-    // activation there were none, and the scale stays.
-    if (setting.ratio == m_ratio || setting.ratio == 0)
-        return;
-    m_ratio = setting.ratio;
-    const Crossing crossing = setScale(drawing(), plot::kPlotAxes, m_ratio);
-    values.CX = crossing.CX;
-    values.CY = crossing.CY;
 }
 
 void Form4::historyChanged()
 {
-    m_undo->setEnabled(m_history.canUndo());
-    m_redo->setEnabled(m_history.canRedo());
+    // Undo and redo may have set the scale back.
+    followScale();
     if (m_list != nullptr && m_list->isVisible())
         m_list->follow(drawing().model());
 }

@@ -6,20 +6,16 @@
 #include "toolkit/overlay.h"
 #include "toolkit/palette.h"
 #include "toolkit/surface.h"
-#include "windows/dottip.h"
-#include "windows/records.h"
+#include "document/tracings.h"
+#include "document/records.h"
 #include "windows/texts.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QCursor>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -58,18 +54,9 @@ QRgb colourOf(int paletteIndex)
 Player::Player(toolkit::Surface &surface, QWidget &window)
     : QObject(&window), m_surface(surface), m_window(window), m_clock(steadyMilliseconds)
 {
-    m_show = new QAction(text::kShowConstruction, this);
-    m_show->setShortcut(Qt::Key_F5);
-    m_showHere = new QAction(text::kShowConstructionHere, this);
-    m_showHere->setShortcut(Qt::SHIFT | Qt::Key_F5);
-    connect(m_show, &QAction::triggered, this, [this] { openLast(); });
-    connect(m_showHere, &QAction::triggered, this,
-            [this] { openAt(m_menuPlace.value_or(m_surface.mapFromGlobal(QCursor::pos()))); });
-
     m_timer = new QTimer(this);
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &Player::beat);
-    m_surface.installEventFilter(this);
 }
 
 Player::~Player() = default;
@@ -128,9 +115,19 @@ void Player::makeBar()
     });
 }
 
+bool Player::canOpenLast() const
+{
+    return document::lastTracing(m_surface.drawing()).has_value();
+}
+
+bool Player::canOpenAt(QPoint logical) const
+{
+    return document::tracingDotAt(m_surface.drawing(), logical).has_value();
+}
+
 bool Player::openLast()
 {
-    const auto last = lastTracing(m_surface.drawing());
+    const auto last = document::lastTracing(m_surface.drawing());
     if (!last)
         return false;
     open(*last, 0, Start::Playing);
@@ -139,14 +136,14 @@ bool Player::openLast()
 
 bool Player::openAt(QPoint logical)
 {
-    const auto dot = tracingDotAt(m_surface.drawing(), logical);
+    const auto dot = document::tracingDotAt(m_surface.drawing(), logical);
     if (!dot)
         return false;
     open(*dot, plot::stepOf(dot->label), Start::Paused);
     return true;
 }
 
-void Player::open(const TracingDot &tracing, int ALFA, Start start)
+void Player::open(const document::TracingDot &tracing, int ALFA, Start start)
 {
     // Opened again, it keeps the focus it is to give back.
     const QPointer<QWidget> focusBefore = m_open ? m_focusBefore : QPointer(QApplication::focusWidget());
@@ -329,14 +326,8 @@ void Player::setClock(std::function<qint64()> clock)
     m_clock = std::move(clock);
 }
 
-bool Player::eventFilter(QObject *watched, QEvent *event)
+bool Player::eventFilter(QObject * /*control*/, QEvent *event)
 {
-    if (watched == &m_surface) {
-        if (event->type() != QEvent::ContextMenu)
-            return QObject::eventFilter(watched, event);
-        contextMenu(event);
-        return true;
-    }
     // The bar's keys, whichever of its controls has the focus: Space never
     // presses the button under it, and Tab never leaves the bar.
     return event->type() == QEvent::KeyPress && keyInBar(event);
@@ -377,22 +368,6 @@ bool Player::keyInBar(QEvent *event)
     default:
         return false;
     }
-}
-
-void Player::contextMenu(QEvent *event)
-{
-    const auto *menuEvent = static_cast<QContextMenuEvent *>(event);
-    const toolkit::Drawing &drawing = m_surface.drawing();
-    // The entries follow the drawing as it is now; their keys work always.
-    m_show->setEnabled(lastTracing(drawing).has_value());
-    const bool onADot = tracingDotAt(drawing, menuEvent->pos()).has_value();
-    QList<QAction *> entries = m_surface.actions();
-    if (!onADot)
-        entries.removeOne(m_showHere);
-    m_menuPlace = menuEvent->pos();
-    QMenu::exec(entries, menuEvent->globalPos(), nullptr, &m_surface);
-    m_menuPlace.reset();
-    m_show->setEnabled(true);
 }
 
 } // namespace windows

@@ -8,10 +8,8 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
-class QAction;
 class QFrame;
 class QSlider;
 class QSpinBox;
@@ -24,10 +22,12 @@ class Overlay;
 class Surface;
 } // namespace toolkit
 
-namespace windows {
-
+namespace document {
 struct TracingDot;
 struct TracingGroupRecord;
+} // namespace document
+
+namespace windows {
 
 // The construction player of the plot window: it shows, step by step, how
 // one tracing of the drawing was made. Over the drawing, never into it: the
@@ -47,14 +47,13 @@ public:
     Player(toolkit::Surface &surface, QWidget &window);
     ~Player() override;
 
-    // "Mostra la costruzione" (F5): the last tracing, played from its first
-    // step; nothing when the drawing holds none. "Mostra la costruzione da
-    // qui" (Shift+F5): the tracing and step of the dot right-clicked, or of
-    // the dot under the mouse, paused. For the drawing's context menu, where
-    // the first is greyed without a tracing and the second shown only on a dot.
-    QAction *showAction() const { return m_show; }
-    QAction *showHereAction() const { return m_showHere; }
-
+    // "Mostra la costruzione" (F5): the last tracing shown, played from its
+    // first step; nothing when the drawing shows none. "Mostra la costruzione
+    // da qui" (Shift+F5): the tracing and step of the dot at a logical pixel,
+    // paused; nothing off the dots. The drawing's context menu greys the first
+    // and leaves out the second where they would do nothing.
+    bool canOpenLast() const;
+    bool canOpenAt(QPoint logical) const;
     bool openLast();
     bool openAt(QPoint logical);
     // The drawing whole again, the overlay and the bar gone; the keyboard
@@ -92,7 +91,7 @@ protected:
 private:
     enum class Start { Playing, Paused };
 
-    void open(const TracingDot &tracing, int ALFA, Start start);
+    void open(const document::TracingDot &tracing, int ALFA, Start start);
     void makeBar();
     void show(int ALFA);
     toolkit::Overlay overlayAt(int ALFA) const;
@@ -100,12 +99,9 @@ private:
     void pause();
     void restartPace();
     bool keyInBar(QEvent *event);
-    void contextMenu(QEvent *event);
 
     toolkit::Surface &m_surface;
     QWidget &m_window;
-    QAction *m_show = nullptr;
-    QAction *m_showHere = nullptr;
     QTimer *m_timer = nullptr;
     std::vector<QWidget *> m_controls; // the bar's, in the order Tab visits them
     std::function<qint64()> m_clock;
@@ -114,7 +110,7 @@ private:
     bool m_playing = false;
     // The group shown, kept alive with its record while it is.
     std::shared_ptr<const toolkit::Group> m_group;
-    const TracingGroupRecord *m_record = nullptr;
+    const document::TracingGroupRecord *m_record = nullptr;
     int m_step = 0;
     int m_last = 0;
     // How many of the group's dots belong to the steps up to each ALFA.
@@ -123,8 +119,6 @@ private:
     int m_paceStep = 0;
     qint64 m_paceStart = 0;
     QPointer<QWidget> m_focusBefore;
-    // The place right-clicked while the drawing's context menu is open.
-    std::optional<QPoint> m_menuPlace;
 };
 
 } // namespace windows

@@ -1,13 +1,9 @@
 #include "windows/tracinglist.h"
 
-#include "plot/tracing.h"
-#include "toolkit/drawingmodel.h"
-#include "toolkit/numbers.h"
-#include "toolkit/palette.h"
-#include "windows/records.h"
+#include "document/tracingrows.h"
+
 #include "windows/texts.h"
 
-#include <QAbstractTableModel>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,153 +12,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <functional>
-#include <memory>
-#include <utility>
-#include <vector>
 
 namespace windows {
 
-namespace {
-
-enum Column { Number, Colours, ColourE, OA, AngleOA, AB, AngleAB, IncrementOA, IncrementAB, Points, Messages };
-
-struct Row {
-    std::size_t entry;
-    std::shared_ptr<const toolkit::Group> group;
-    const TracingGroupRecord *made;
-    bool hidden;
-};
-
-// The increments as the steps read them, in order: one pair but for a tracing
-// whose boxes changed while it ran.
-QString increments(const plot::TracingRecord &tracing, bool ofOA)
-{
-    QStringList read;
-    for (const plot::TracingRecord::Increments &i : tracing.increments) {
-        const QString text = toolkit::doubleToText(ofOA ? i.V1e : i.V2e);
-        if (read.isEmpty() || read.last() != text)
-            read << text;
-    }
-    return read.join(QStringLiteral(" → "));
-}
-
-} // namespace
-
-// The rows of the list, one for each tracing of the drawing.
-class TracingRows final : public QAbstractTableModel {
-public:
-    std::function<void(std::size_t entry, bool visible)> onCheck;
-
-    void follow(const toolkit::DrawingModel &drawing)
-    {
-        std::vector<Row> rows;
-        for (std::size_t i = 0; i < drawing.entries().size(); ++i) {
-            const toolkit::DrawingModel::Entry &entry = drawing.entries()[i];
-            if (const TracingGroupRecord *made = tracingOf(*entry.group))
-                rows.push_back({i, entry.group, made, entry.hidden});
-        }
-        const bool sameTracings = std::equal(rows.begin(), rows.end(), m_rows.begin(), m_rows.end(),
-                                             [](const Row &a, const Row &b) { return a.group == b.group; });
-        if (sameTracings) {
-            // Only shown or hidden: the view keeps its place and its current row.
-            m_rows = std::move(rows);
-            if (!m_rows.empty())
-                emit dataChanged(index(0, Number), index(static_cast<int>(m_rows.size()) - 1, Number),
-                                 {Qt::CheckStateRole});
-            return;
-        }
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-    }
-
-    const Row &row(int r) const { return m_rows[static_cast<std::size_t>(r)]; }
-    int rowOf(const toolkit::Group *group) const
-    {
-        for (std::size_t r = 0; r < m_rows.size(); ++r) {
-            if (m_rows[r].group.get() == group)
-                return static_cast<int>(r);
-        }
-        return -1;
-    }
-
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-    }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(text::kTracingListColumns.size());
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
-            && section < text::kTracingListColumns.size())
-            return text::kTracingListColumns[section];
-        return {};
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        return index.column() == Number ? flags | Qt::ItemIsUserCheckable : flags;
-    }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= rowCount())
-            return {};
-        const Row &r = row(index.row());
-        const plot::TracingRecord &tracing = r.made->tracing;
-        // The colours of its last step: of all its steps but the first, when
-        // the counter wrapped after it.
-        const int colour = tracing.colourAt(tracing.steps - 1);
-        if (role == Qt::CheckStateRole && index.column() == Number)
-            return r.hidden ? Qt::Unchecked : Qt::Checked;
-        if (role == Qt::DecorationRole && (index.column() == Colours || index.column() == ColourE))
-            return toolkit::paletteColor(index.column() == Colours ? colour : colour + 1);
-        if (role != Qt::DisplayRole)
-            return {};
-        switch (static_cast<Column>(index.column())) {
-        case Number:
-            return toolkit::integerToText(index.row() + 1);
-        case Colours:
-            return text::colourName(colour);
-        case ColourE:
-            return text::colourName(colour + 1);
-        case OA:
-        case AngleOA:
-        case AB:
-        case AngleAB:
-            return toolkit::doubleToText(tracing.constants[static_cast<std::size_t>(index.column() - OA)]);
-        case IncrementOA:
-            return increments(tracing, true);
-        case IncrementAB:
-            return increments(tracing, false);
-        case Points:
-            return toolkit::integerToText(static_cast<long long>(r.group->dots().size()));
-        case Messages:
-            return toolkit::integerToText(static_cast<long long>(tracing.messages.size()));
-        }
-        return {};
-    }
-
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override
-    {
-        if (role != Qt::CheckStateRole || index.column() != Number || index.row() >= rowCount() || !onCheck)
-            return false;
-        // The plot window hides or shows the tracing, and the list follows.
-        onCheck(row(index.row()).entry, value.toInt() == Qt::Checked);
-        return true;
-    }
-
-private:
-    std::vector<Row> m_rows;
-};
-
-TracingList::TracingList(QWidget *plotWindow) : QWidget(plotWindow, Qt::Window), m_rows(new TracingRows)
+TracingList::TracingList(QWidget *plotWindow) : QWidget(plotWindow, Qt::Window), m_rows(new document::TracingRows)
 {
     setWindowTitle(text::kTracingListTitle);
     // Not a window the program lives in: it neither keeps the program running

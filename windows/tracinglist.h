@@ -11,9 +11,11 @@ namespace toolkit {
 class DrawingModel;
 }
 
-namespace windows {
-
+namespace document {
 class TracingRows;
+}
+
+namespace windows {
 
 // The list of the tracings of the plot window's drawing, those drawn since
 // its last clear, oldest first: each one's number, its two colours, the
@@ -47,7 +49,7 @@ private:
     void deleteCurrent();
     void updateButton();
 
-    TracingRows *m_rows = nullptr;
+    document::TracingRows *m_rows = nullptr;
 };
 
 } // namespace windows

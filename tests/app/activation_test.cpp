@@ -82,32 +82,32 @@ TEST_F(Activation, ShowRequestRunsTheSetUp)
 {
     showAndSettle(WindowName::Form2);
     EXPECT_EQ(registry().current(), &calibration());
-    EXPECT_EQ(calibration().Incr, 0.51);
+    EXPECT_EQ(registry().shared().Incr, 0.51);
 }
 
 TEST_F(Activation, UserSwitchingBackToAWindowRunsItsSetUpAgain)
 {
     showAndSettle(WindowName::Form2);
     showAndSettle(WindowName::Form3);
-    calibration().Incr = 0.99;
+    registry().shared().Incr = 0.99;
     systemActivates(&calibration()); // the user clicks the calibration window
     EXPECT_EQ(registry().current(), &calibration());
-    EXPECT_EQ(calibration().Incr, 0.51);
+    EXPECT_EQ(registry().shared().Incr, 0.51);
 }
 
 TEST_F(Activation, ReturningFromAnotherProgramRunsNoSetUp)
 {
     showAndSettle(WindowName::Form2);
-    calibration().Incr = 0.99;
+    registry().shared().Incr = 0.99;
     systemActivates(nullptr); // another program takes the focus
     systemActivates(&calibration());
-    EXPECT_EQ(calibration().Incr, 0.99);
+    EXPECT_EQ(registry().shared().Incr, 0.99);
 }
 
 TEST_F(Activation, ClosingAMessageBoxRunsNoSetUp)
 {
     showAndSettle(WindowName::Form2);
-    calibration().Incr = 0.99;
+    registry().shared().Incr = 0.99;
     toolkit::MessageBox::replace(nullptr); // the real, modal box
     QString shown;
     // Tied to the window: the answer cannot outlive the test.
@@ -124,7 +124,7 @@ TEST_F(Activation, ClosingAMessageBoxRunsNoSetUp)
     EXPECT_EQ(shown, QStringLiteral("MORVELTA|prova"));
     // A window manager gives the window under the box the focus back.
     systemActivates(&calibration());
-    EXPECT_EQ(calibration().Incr, 0.99);
+    EXPECT_EQ(registry().shared().Incr, 0.99);
 }
 
 TEST_F(Activation, ClosingThroughTheTitleBarHidesAndKeepsTheInstance)
@@ -132,12 +132,12 @@ TEST_F(Activation, ClosingThroughTheTitleBarHidesAndKeepsTheInstance)
     showAndSettle(WindowName::Form1);
     showAndSettle(WindowName::Form2);
     windows::Form2 *before = &calibration();
-    calibration().Incr = 0.77;
+    registry().shared().Incr = 0.77;
     EXPECT_TRUE(calibration().close());
     processEvents();
     EXPECT_FALSE(calibration().isVisible());
     EXPECT_EQ(&calibration(), before);
-    EXPECT_EQ(calibration().Incr, 0.77);
+    EXPECT_EQ(registry().shared().Incr, 0.77);
 
     // The program ends with its last window: closing the title window now
     // ends the event loop (a second timer would end it with 1).
@@ -152,7 +152,7 @@ TEST_F(Activation, ClosingThroughTheTitleBarHidesAndKeepsTheInstance)
     QApplication::setQuitOnLastWindowClosed(false);
 
     showAndSettle(WindowName::Form2); // shown again: a real activation
-    EXPECT_EQ(calibration().Incr, 0.51);
+    EXPECT_EQ(registry().shared().Incr, 0.51);
 }
 
 TEST_F(Activation, EndRequestClosesEveryWindowAtOnce)
@@ -182,7 +182,7 @@ TEST_F(Activation, SwitchingWindowsWhileTheRealBoxIsOpenRunsNoSetUp)
     showAndSettle(WindowName::Form1);
     showAndSettle(WindowName::Form2);
     showAndSettle(WindowName::Form3);
-    program.form2().Incr = 0.99;
+    program.shared().Incr = 0.99;
     program.form3().Text1->clear();
 
     toolkit::MessageBox::replace(nullptr);
@@ -191,7 +191,7 @@ TEST_F(Activation, SwitchingWindowsWhileTheRealBoxIsOpenRunsNoSetUp)
     QTimer::singleShot(20, &program.form3(), [&] {
         systemActivates(&program.form2());
         currentDuringBox = program.current();
-        ratioDuringBox = program.form2().Incr;
+        ratioDuringBox = program.shared().Incr;
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         box->button(QMessageBox::Ok)->click();
@@ -199,13 +199,13 @@ TEST_F(Activation, SwitchingWindowsWhileTheRealBoxIsOpenRunsNoSetUp)
     QTest::mouseClick(program.form3().Command2, Qt::LeftButton); // "AVANTI", with OA empty
     EXPECT_EQ(currentDuringBox, &program.form3());
     EXPECT_EQ(ratioDuringBox, 0.99);
-    EXPECT_EQ(program.form2().Incr, 0.99);
+    EXPECT_EQ(program.shared().Incr, 0.99);
     EXPECT_EQ(program.current(), &program.form3());
 
     // The switch is not lost: it takes effect once the handler is done.
     processEvents();
     EXPECT_EQ(program.current(), &program.form2());
-    EXPECT_EQ(program.form2().Incr, 0.51);
+    EXPECT_EQ(program.shared().Incr, 0.51);
 }
 
 // A tracing that reports a point outside the field: the user switching to
@@ -214,12 +214,12 @@ TEST_F(Activation, SwitchingWindowsWhileTheRealBoxIsOpenRunsNoSetUp)
 TEST_F(Activation, SwitchingBackToThePlotDuringItsMessageStartsNoSecondTracing)
 {
     app::Registry &program = registry();
-    program.form2().Incr = 0.55;
+    program.shared().Incr = 0.55;
     windows::Form3 &constants = program.form3();
-    constants.VALa = 200.0;
-    constants.VALb = 180.0;
-    constants.VALc = 470.0;
-    constants.VALd = 0.0;
+    registry().shared().VALa = 200.0;
+    registry().shared().VALb = 180.0;
+    registry().shared().VALc = 470.0;
+    registry().shared().VALd = 0.0;
     showAndSettle(WindowName::Form3);
     int switches = 0;
     messages().whileOpen = [&](const QString &) {
@@ -230,7 +230,7 @@ TEST_F(Activation, SwitchingBackToThePlotDuringItsMessageStartsNoSecondTracing)
     };
     showAndSettle(WindowName::Form4);
     // One tracing: one colour step, and "fuori campo XE" for ALFA 75 to 78 only.
-    EXPECT_EQ(constants.Miocolor, 1);
+    EXPECT_EQ(registry().shared().Miocolor, 1);
     EXPECT_EQ(messages().texts.size(), 4);
     EXPECT_EQ(program.current(), &program.form4());
 }
@@ -240,7 +240,7 @@ TEST_F(Activation, SwitchingBackToThePlotDuringItsMessageStartsNoSecondTracing)
 // open takes effect once it has closed.
 class SwitchingSaveDialog final : public toolkit::SaveDialog {
 public:
-    explicit SwitchingSaveDialog(windows::Form2 &calibration) : m_calibration(calibration) {}
+    explicit SwitchingSaveDialog(app::Registry &program) : m_program(program) {}
 
     QString getSaveFileName(const QString &, const QString &, const QString &, QString *) override
     {
@@ -262,12 +262,12 @@ public:
 private:
     void switchWhileOpen()
     {
-        QWindowSystemInterface::handleWindowActivated(m_calibration.windowHandle());
+        QWindowSystemInterface::handleWindowActivated(m_program.form2().windowHandle());
         processEvents();
-        ratioWhileOpen = m_calibration.Incr;
+        ratioWhileOpen = m_program.shared().Incr;
     }
 
-    windows::Form2 &m_calibration;
+    app::Registry &m_program;
 };
 
 TEST_F(Activation, ASwitchWhileAFileOrPrintDialogIsOpenTakesEffectOnceItCloses)
@@ -276,9 +276,9 @@ TEST_F(Activation, ASwitchWhileAFileOrPrintDialogIsOpenTakesEffectOnceItCloses)
         const char *what;
         void (windows::Form4::*handler)();
     } dialogs[] = {
-        {"the save dialog", &windows::Form4::SalvaImmagine},
-        {"the print dialog", &windows::Form4::Stampa},
-        {"the print preview", &windows::Form4::AnteprimaDiStampa},
+        {"the save dialog", &windows::Form4::savePicture},
+        {"the print dialog", &windows::Form4::print},
+        {"the print preview", &windows::Form4::printPreview},
     };
     app::Registry &program = registry();
     showAndSettle(WindowName::Form2);
@@ -286,37 +286,37 @@ TEST_F(Activation, ASwitchWhileAFileOrPrintDialogIsOpenTakesEffectOnceItCloses)
     for (const auto &dialog : dialogs) {
         SCOPED_TRACE(dialog.what);
         showAndSettle(WindowName::Form4);
-        program.form2().Incr = 0.99;
+        program.shared().Incr = 0.99;
 
-        SwitchingSaveDialog switching(program.form2());
+        SwitchingSaveDialog switching(program);
         toolkit::SaveDialog::replace(&switching);
         (program.form4().*dialog.handler)();
         toolkit::SaveDialog::replace(nullptr);
         EXPECT_EQ(switching.ratioWhileOpen, 0.99); // no set-up while the dialog was open
         processEvents();
         EXPECT_EQ(program.current(), &program.form2());
-        EXPECT_EQ(program.form2().Incr, 0.51); // the calibration's set-up ran afterwards
+        EXPECT_EQ(program.shared().Incr, 0.51); // the calibration's set-up ran afterwards
     }
 }
 
 // The same for the dialog that opens a lesson.
 class SwitchingOpenDialog final : public toolkit::SaveDialog {
 public:
-    explicit SwitchingOpenDialog(windows::Form2 &calibration) : m_calibration(calibration) {}
+    explicit SwitchingOpenDialog(app::Registry &program) : m_program(program) {}
 
     QString getSaveFileName(const QString &, const QString &, const QString &, QString *) override { return {}; }
     QString getOpenFileName(const QString &, const QString &, const QString &) override
     {
-        QWindowSystemInterface::handleWindowActivated(m_calibration.windowHandle());
+        QWindowSystemInterface::handleWindowActivated(m_program.form2().windowHandle());
         processEvents();
-        ratioWhileOpen = m_calibration.Incr;
+        ratioWhileOpen = m_program.shared().Incr;
         return {}; // the user cancels
     }
 
     double ratioWhileOpen = 0;
 
 private:
-    windows::Form2 &m_calibration;
+    app::Registry &m_program;
 };
 
 TEST_F(Activation, ASwitchWhileTheOpenDialogIsOpenTakesEffectOnceItCloses)
@@ -325,16 +325,16 @@ TEST_F(Activation, ASwitchWhileTheOpenDialogIsOpenTakesEffectOnceItCloses)
     showAndSettle(WindowName::Form2);
     testing_support::acceptDefaultConstants(program);
     showAndSettle(WindowName::Form4);
-    program.form2().Incr = 0.99;
+    program.shared().Incr = 0.99;
 
-    SwitchingOpenDialog dialog(program.form2());
+    SwitchingOpenDialog dialog(program);
     toolkit::SaveDialog::replace(&dialog);
-    program.form4().ApriLezione();
+    program.form4().openLesson();
     toolkit::SaveDialog::replace(nullptr);
     EXPECT_EQ(dialog.ratioWhileOpen, 0.99);
     processEvents();
     EXPECT_EQ(program.current(), &program.form2());
-    EXPECT_EQ(program.form2().Incr, 0.51);
+    EXPECT_EQ(program.shared().Incr, 0.51);
 }
 
 // The plot window's set-up draws its axes and a tracing: the count of what
@@ -346,7 +346,7 @@ TEST_F(Activation, MinimizingAWindowAndRestoringItIsNotLeavingIt)
     showAndSettle(WindowName::Form4);
     const std::size_t drawn = plot.drawing().itemCount();
     ASSERT_EQ(drawn, 2U + 3 * 91);
-    const std::int16_t colour = registry().form3().Miocolor;
+    const std::int16_t colour = registry().shared().Miocolor;
 
     systemActivates(nullptr); // another program takes the focus
     systemSetsState(&plot, Qt::WindowMinimized);
@@ -356,18 +356,18 @@ TEST_F(Activation, MinimizingAWindowAndRestoringItIsNotLeavingIt)
     systemActivates(&plot);
     EXPECT_EQ(registry().current(), &plot);
     EXPECT_EQ(plot.drawing().itemCount(), drawn);
-    EXPECT_EQ(registry().form3().Miocolor, colour);
+    EXPECT_EQ(registry().shared().Miocolor, colour);
 
     // The calibration window keeps its ratio and its figure the same way.
     showAndSettle(WindowName::Form2);
     QTest::keyClick(calibration().HScroll1, Qt::Key_Right);
-    ASSERT_EQ(calibration().Incr, 0.55);
+    ASSERT_EQ(registry().shared().Incr, 0.55);
     const std::size_t figure = calibration().drawing().itemCount();
     systemSetsState(&calibration(), Qt::WindowMinimized);
     systemActivates(nullptr);
     systemSetsState(&calibration(), Qt::WindowMaximized);
     systemActivates(&calibration());
-    EXPECT_EQ(calibration().Incr, 0.55);
+    EXPECT_EQ(registry().shared().Incr, 0.55);
     EXPECT_EQ(calibration().drawing().itemCount(), figure);
 }
 
@@ -457,11 +457,11 @@ TEST_F(Activation, GoingBackAndForthWhereTheWindowSystemDropsActivation)
     showAndSettle(WindowName::Form3);
     constants.Text1->setText(QString());
     constants.Command2->click(); // turns the box red
-    constants.VALa = 86.0;
+    registry().shared().VALa = 86.0;
     showAndSettle(WindowName::Form4);
     const std::size_t drawn = plot.drawing().itemCount();
     ASSERT_EQ(drawn, 2U + 3 * 91);
-    const std::int16_t colour = constants.Miocolor;
+    const std::int16_t colour = registry().shared().Miocolor;
     toolkit::Window::replaceActivationRequest(dropRequest);
     const auto settled = [] { processEvents(static_cast<int>(3 * toolkit::Window::activationWait.count())); };
 
@@ -480,7 +480,7 @@ TEST_F(Activation, GoingBackAndForthWhereTheWindowSystemDropsActivation)
     EXPECT_TRUE(plot.isMaximized());
     // Its axes and one tracing more, over the first.
     EXPECT_EQ(plot.drawing().itemCount(), 2 * drawn);
-    EXPECT_EQ(constants.Miocolor, colour + 1);
+    EXPECT_EQ(registry().shared().Miocolor, colour + 1);
 }
 
 } // namespace

@@ -224,7 +224,7 @@ protected:
             processEvents();
         }
         dialog.path = file(name);
-        plot.SalvaImmagine();
+        plot.savePicture();
         return contents(file(name));
     }
 
@@ -236,7 +236,7 @@ TEST_F(ExportTest, EachFormatIsTheFileThePlotWindowSaves)
 {
     const QByteArray png = savedByThePlotWindow(QSize(1920, 1080), "finestra.png");
     dialog.path = file("finestra.svg");
-    registry().form4().SalvaImmagine();
+    registry().form4().savePicture();
     const QByteArray svg = contents(dialog.path);
     ASSERT_FALSE(png.isEmpty());
     ASSERT_TRUE(svg.startsWith("<?xml"));
@@ -256,7 +256,7 @@ TEST_F(ExportTest, EachFormatIsTheFileThePlotWindowSaves)
     // A PDF carries the moment it was made: the same page, the same words
     // and the same description of itself are what must agree.
     dialog.path = file("finestra.pdf");
-    registry().form4().SalvaImmagine();
+    registry().form4().savePicture();
     const Ran asPdf = runProgram({QStringLiteral("--export"), file("riga.pdf"), lessonPath()});
     EXPECT_EQ(asPdf.status, 0) << asPdf.err.toStdString();
     EXPECT_TRUE(asPdf.err.isEmpty()) << asPdf.err.toStdString();
@@ -279,7 +279,7 @@ TEST_F(ExportTest, TheNumbersAreTheFileThePlotWindowSaves)
     app::start(registry(), lessonPath());
     processEvents();
     dialog.path = file("finestra.csv");
-    registry().form4().SalvaDati();
+    registry().form4().saveData();
     const QByteArray saved = contents(dialog.path);
     // The lesson's visible tracings, 91 steps each, under a header.
     ASSERT_EQ(saved.count('\n'), 1 + 2 * 91);

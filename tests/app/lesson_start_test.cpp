@@ -74,7 +74,7 @@ protected:
         Seen now;
         now.drawing = plot.drawing().image().copy();
         now.groups = plot.drawing().model().groupCount();
-        const toolkit::NumberOrText *values[] = {&constants.VALa, &constants.VALb, &constants.VALc, &constants.VALd};
+        const toolkit::NumberOrText *values[] = {&registry().shared().VALa, &registry().shared().VALb, &registry().shared().VALc, &registry().shared().VALd};
         const QLineEdit *boxes[] = {constants.Text1, constants.Text2, constants.Text3, constants.Text4};
         for (std::size_t i = 0; i < 4; ++i) {
             now.constants[i] = *values[i];
@@ -82,8 +82,8 @@ protected:
         }
         now.increments[0] = plot.Text1->text();
         now.increments[1] = plot.Text2->text();
-        now.counter = constants.Miocolor;
-        now.ratio = program.form2().Incr;
+        now.counter = registry().shared().Miocolor;
+        now.ratio = program.shared().Incr;
         return now;
     }
 
@@ -118,7 +118,7 @@ TEST_F(LessonStartTest, ALessonSavedOpensInTheNextRunAsItWasSaved)
     retype(plot.Text2, QStringLiteral("-1,5"));
     click(plot.Command5);
     dialog.path = file("lezione.morvelta");
-    plot.SalvaLezione();
+    plot.saveLesson();
     const Seen saved = seen();
     ASSERT_EQ(saved.groups, 4U);
     ASSERT_EQ(saved.counter, 3);
@@ -178,7 +178,7 @@ TEST_F(LessonStartTest, FromALessonTheOtherWindowsAreReachedAsUsual)
     EXPECT_EQ(plot.drawing().userHeight(), 435.0F);
     EXPECT_EQ(plot.values.CY, 217.5F);
     EXPECT_EQ(plot.drawing().itemCount(), 2U + 2U + 3 * 91);
-    EXPECT_EQ(program.form3().Miocolor, 6);
+    EXPECT_EQ(program.shared().Miocolor, 6);
     EXPECT_TRUE(messages().texts.isEmpty());
 }
 

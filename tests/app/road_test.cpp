@@ -84,7 +84,7 @@ TEST_F(RoadTest, TitleCalibrationConstantsPlotNewConstantsClearAndEnd)
     ASSERT_EQ(QApplication::focusWidget(), calibration.HScroll1);
     QTest::keyClick(calibration.HScroll1, Qt::Key_Right);
     EXPECT_EQ(calibration.HScroll1->value(), 2);
-    EXPECT_EQ(calibration.Incr, 0.55);
+    EXPECT_EQ(registry().shared().Incr, 0.55);
     EXPECT_EQ(calibration.Text1->text(), QStringLiteral("0,55"));
 
     click(calibration.Command1); // "OK - continua"
@@ -117,7 +117,7 @@ TEST_F(RoadTest, TitleCalibrationConstantsPlotNewConstantsClearAndEnd)
 
     click(constants.Command2); // "AVANTI"
     ASSERT_EQ(program.current(), &plot);
-    EXPECT_EQ(constants.VALa, toolkit::NumberOrText(120.5));
+    EXPECT_EQ(registry().shared().VALa, toolkit::NumberOrText(120.5));
     // The new curves in the next colours, over the old ones, which stay.
     EXPECT_EQ(shownAt(plot, kTyped.point1(30)), palette(2));
     EXPECT_EQ(shownAt(plot, kTyped.point2(30)), palette(2));

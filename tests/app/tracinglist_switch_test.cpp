@@ -40,7 +40,7 @@ TEST_F(TracingListSwitch, SwitchingToTheListAndBackRunsNoSetUp)
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(QApplication::activeWindow(), list);
     const std::size_t drawn = plot.drawing().itemCount();
-    const std::int16_t colour = registry().form3().Miocolor;
+    const std::int16_t colour = registry().shared().Miocolor;
 
     const struct {
         const char *tag;
@@ -56,7 +56,7 @@ TEST_F(TracingListSwitch, SwitchingToTheListAndBackRunsNoSetUp)
             systemActivates(window);
         EXPECT_EQ(registry().current(), &plot);
         EXPECT_EQ(plot.drawing().itemCount(), drawn);
-        EXPECT_EQ(registry().form3().Miocolor, colour);
+        EXPECT_EQ(registry().shared().Miocolor, colour);
         EXPECT_TRUE(list->isVisible());
     }
     EXPECT_EQ(list->Rows->model()->rowCount(), 1);
@@ -73,7 +73,7 @@ TEST_F(TracingListSwitch, TheListGoesWithTheProgramsEnd)
 {
     testing_support::acceptDefaultConstants(registry());
     showAndSettle(WindowName::Form4);
-    registry().form4().ElencoTracciati();
+    registry().form4().showTracingList();
     processEvents();
     windows::TracingList *list = registry().form4().tracingList();
     ASSERT_TRUE(list->isVisible());

@@ -59,12 +59,11 @@ int main(int argc, char *argv[])
     toolkit::MessageBox::replace(&box);
 
     app::Registry registry;
-    registry.form2().Incr = 0.55;
-    windows::Form3 &constants = registry.form3();
-    constants.VALa = 86.0;
-    constants.VALb = 55.0;
-    constants.VALc = 112.0;
-    constants.VALd = -27.0;
+    registry.shared().Incr = 0.55;
+    registry.shared().VALa = 86.0;
+    registry.shared().VALb = 55.0;
+    registry.shared().VALc = 112.0;
+    registry.shared().VALd = -27.0;
 
     // The layout at the designed (restored) sizes, before anything is shown.
     QFile layout(folder.filePath(QStringLiteral("layout.txt")));

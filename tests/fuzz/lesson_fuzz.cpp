@@ -15,8 +15,8 @@
 
 #include "lesson/lesson.h"
 #include "toolkit/drawing.h"
-#include "windows/lessondrawing.h"
-#include "windows/texts.h"
+#include "document/lessondrawing.h"
+#include "document/texts.h"
 
 #include <cmath>
 #include <cstdint>
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     if (const auto *error = std::get_if<lesson::Error>(&read)) {
         const QString path = QStringLiteral("/lezioni/prova.morvelta");
-        const QString said = windows::text::lessonRefused(path, *error);
+        const QString said = document::text::lessonRefused(path, *error);
         if (!said.contains(path) || said.size() <= path.size() + 32)
             fail("a refusal without its words");
         if (!error->key.isEmpty() && !said.contains(error->key))
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (lesson.drawing.size() <= 64) {
         toolkit::Drawing drawing;
         drawing.setTarget(QSize(96, 64), 1.0);
-        windows::showLesson(drawing, lesson);
+        document::showLesson(drawing, lesson);
         if (drawing.refusedCount() != 0)
             fail("a lesson put a coordinate that is not a finite number on the drawing");
         if (drawing.model().groupCount() != lesson.drawing.size())

@@ -46,7 +46,7 @@
 #include "windows/form3.h"
 #include "windows/form4.h"
 #include "windows/player.h"
-#include "windows/records.h"
+#include "document/records.h"
 #include "windows/tracinglist.h"
 
 #include <QAbstractButton>
@@ -499,9 +499,9 @@ private:
         for (const toolkit::DrawingModel::Entry &entry : r.form4().drawing().model().entries())
             now.groups.push_back(entry.group->id());
         windows::Form3 &constants = r.form3();
-        now.counter = constants.Miocolor;
-        now.ratio = r.form2().Incr;
-        const toolkit::NumberOrText *values[] = {&constants.VALa, &constants.VALb, &constants.VALc, &constants.VALd};
+        now.counter = r.shared().Miocolor;
+        now.ratio = r.shared().Incr;
+        const toolkit::NumberOrText *values[] = {&r.shared().VALa, &r.shared().VALb, &r.shared().VALc, &r.shared().VALd};
         const QLineEdit *boxes[] = {constants.Text1, constants.Text2, constants.Text3, constants.Text4,
                                     r.form4().Text1, r.form4().Text2};
         for (std::size_t i = 0; i < 4; ++i)
@@ -539,7 +539,7 @@ private:
             m_lessonDialog.answer = m_folder.filePath(nowhere ? QStringLiteral("manca/lezione.morvelta")
                                                         : QStringLiteral("lezione-%1.morvelta").arg(m_dice.below(6)));
             note("Ctrl+Shift+S to " + describe(target) + ", the dialog answers " + utf8(m_lessonDialog.answer));
-            const lesson::Lesson shown = plotWindow.Lezione();
+            const lesson::Lesson shown = plotWindow.lesson();
             withTheLessonDialog([target] { QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); });
             if (m_lessonDialog.asked == asked)
                 return; // the window was not the active one: no shortcut
@@ -582,7 +582,7 @@ private:
         // The window shows what the lesson holds: its drawing entry for
         // entry, its constants, counter and ratio; its increments as the
         // boxes write them.
-        const lesson::Lesson shown = plotWindow.Lezione();
+        const lesson::Lesson shown = plotWindow.lesson();
         if (shown.drawing != opened->drawing || shown.constants != opened->constants || shown.counter != opened->counter
             || shown.ratio != opened->ratio || plotWindow.Text1->text() != toolkit::doubleToText(opened->increments[0])
             || plotWindow.Text2->text() != toolkit::doubleToText(opened->increments[1]))
@@ -676,7 +676,7 @@ private:
 
         static Snapshot of(app::Registry &r)
         {
-            return {true, r.hasForm3() ? r.form3().Miocolor : std::int16_t{0}, r.hasForm2() ? r.form2().Incr : 0,
+            return {true, r.hasForm3() ? r.shared().Miocolor : std::int16_t{0}, r.hasForm2() ? r.shared().Incr : 0,
                     r.form4().drawing().itemCount(), r.current()};
         }
     };
@@ -693,7 +693,7 @@ private:
         player.setClock([this] { return m_playerClock; });
         toolkit::Drawing &drawing = plotWindow.drawing();
         if (action.taken
-            && (action.colour != (r.hasForm3() ? r.form3().Miocolor : 0) || action.ratio != (r.hasForm2() ? r.form2().Incr : 0)
+            && (action.colour != (r.hasForm3() ? r.shared().Miocolor : 0) || action.ratio != (r.hasForm2() ? r.shared().Incr : 0)
                 || action.plotItems != drawing.itemCount() || action.current != r.current()))
             return failed("an action of the player changed a window's value, drew or switched windows");
         if (player.isOpen()) {
@@ -733,7 +733,7 @@ private:
             next = r.form1().Command1;
         } else if (r.hasForm2() && current == &r.form2()) {
             windows::Form2 &calibration = r.form2();
-            if (!plot::ratioAccepted(calibration.Incr)) {
+            if (!plot::ratioAccepted(r.shared().Incr)) {
                 note("go on: key Right to the calibration bar");
                 calibration.HScroll1->setFocus();
                 QTest::keyClick(calibration.HScroll1, calibration.HScroll1->value() < 30 ? Qt::Key_Right
@@ -987,13 +987,13 @@ private:
                 return;
             note("undo and redo: nothing changes");
             const auto entries = plot.drawing().model().entries();
-            const std::int16_t colour = program().form3().Miocolor;
-            plot.Annulla();
-            plot.Ripeti();
+            const std::int16_t colour = program().shared().Miocolor;
+            plot.undo();
+            plot.redo();
             const auto &now = plot.drawing().model().entries();
             const bool same = std::equal(entries.begin(), entries.end(), now.begin(), now.end(),
                                          [](const auto &a, const auto &b) { return a.group == b.group && a.hidden == b.hidden; });
-            if (!same || program().form3().Miocolor != colour)
+            if (!same || program().shared().Miocolor != colour)
                 m_historyFault = "an undo and a redo did not give back the same drawing and colour counter";
             break;
         }
@@ -1049,7 +1049,7 @@ private:
         const auto &entries = drawing.model().entries();
         std::vector<double> ratios;
         for (const toolkit::DrawingModel::Entry &entry : entries) {
-            if (const auto *pass = dynamic_cast<const windows::CalibrationRecord *>(entry.group->record()))
+            if (const auto *pass = dynamic_cast<const document::CalibrationRecord *>(entry.group->record()))
                 ratios.push_back(pass->ratio);
         }
         std::sort(ratios.begin(), ratios.end());
@@ -1092,7 +1092,7 @@ private:
         if (list != nullptr && list->isVisible()) {
             const auto &entries = drawing.model().entries();
             const auto tracings = std::count_if(entries.begin(), entries.end(), [](const auto &entry) {
-                return windows::tracingOf(*entry.group) != nullptr;
+                return document::tracingOf(*entry.group) != nullptr;
             });
             if (list->Rows->model()->rowCount() != tracings)
                 return failed("the list of tracings does not show every tracing of the drawing");
@@ -1108,7 +1108,7 @@ private:
         app::Registry &r = program();
         m_switch = Switch{};
         m_switch.before = r.current();
-        m_switch.ratio = r.hasForm2() ? r.form2().Incr : 0;
+        m_switch.ratio = r.hasForm2() ? r.shared().Incr : 0;
         m_switch.plotItems = r.hasForm4() ? r.form4().drawing().itemCount() : 0;
         if (m_dice.oneIn(4)) {
             note("another program takes the focus");
@@ -1133,7 +1133,7 @@ private:
         app::Registry &r = program();
         const Switch done = m_switch;
         m_switch = Switch{};
-        const bool sameRatio = !r.hasForm2() || r.form2().Incr == done.ratio;
+        const bool sameRatio = !r.hasForm2() || r.shared().Incr == done.ratio;
         const bool samePlot = !r.hasForm4() || r.form4().drawing().itemCount() == done.plotItems;
         switch (done.kind) {
         case Switch::Kind::None:
@@ -1154,7 +1154,7 @@ private:
                 return failed("a switch to the current window ran its set-up again");
             return true;
         }
-        if (r.hasForm2() && done.to == &r.form2() && r.form2().Incr != plot::kActivationRatio)
+        if (r.hasForm2() && done.to == &r.form2() && r.shared().Incr != plot::kActivationRatio)
             return failed("the calibration window's set-up did not put the ratio back to 0.51");
         if (r.hasForm3() && done.to == &r.form3()) {
             windows::Form3 &constants = r.form3();
@@ -1292,11 +1292,11 @@ private:
         const auto &chosen = keys[m_dice.below(5)];
         note(std::string("key ") + chosen.name + " to " + describe(target));
         const std::size_t items = plotWindow.drawing().itemCount();
-        const std::int16_t colour = r.form3().Miocolor;
-        const double ratio = r.form2().Incr;
+        const std::int16_t colour = r.shared().Miocolor;
+        const double ratio = r.shared().Incr;
         QTest::keyClick(target, chosen.key, chosen.modifiers);
         if (m_boxSwitch == nullptr && m_boxFault.empty()
-            && (plotWindow.drawing().itemCount() != items || r.form3().Miocolor != colour || r.form2().Incr != ratio))
+            && (plotWindow.drawing().itemCount() != items || r.shared().Miocolor != colour || r.shared().Incr != ratio))
             m_boxFault = "a picture of the plot's drawing changed the program";
     }
 
@@ -1314,15 +1314,15 @@ private:
         toolkit::Window *window = m_dice.pick(windows);
         note("while the box " + shown(text) + " is open, the user switches to " + nameOf(window));
         toolkit::Window *const before = r.current();
-        const double ratio = r.hasForm2() ? r.form2().Incr : 0;
-        const std::int16_t colour = r.hasForm3() ? r.form3().Miocolor : 0;
+        const double ratio = r.hasForm2() ? r.shared().Incr : 0;
+        const std::int16_t colour = r.hasForm3() ? r.shared().Miocolor : 0;
         const std::size_t plotItems = r.hasForm4() ? r.form4().drawing().itemCount() : 0;
         m_boxSwitch = window;
         m_switch.kind = Switch::Kind::None; // what a switch does now waits for the handler
         QWindowSystemInterface::handleWindowActivated(window->windowHandle());
         testing_support::processEvents();
-        if (r.current() != before || (r.hasForm2() && r.form2().Incr != ratio)
-            || (r.hasForm3() && r.form3().Miocolor != colour)
+        if (r.current() != before || (r.hasForm2() && r.shared().Incr != ratio)
+            || (r.hasForm3() && r.shared().Miocolor != colour)
             || (r.hasForm4() && r.form4().drawing().itemCount() != plotItems))
             m_boxFault = "a set-up ran while a message box was open";
         m_inBox = false;
@@ -1376,12 +1376,12 @@ private:
             || instancesOf<windows::Form4>() != (r.hasForm4() ? 1 : 0))
             return failed("a window has more than one instance, or one the registry does not hold");
 
-        if (r.hasForm3() && (r.form3().Miocolor < 0 || r.form3().Miocolor > 13))
-            return failed("the colour counter is " + std::to_string(r.form3().Miocolor) + " between tracings");
+        if (r.hasForm3() && (r.shared().Miocolor < 0 || r.shared().Miocolor > 13))
+            return failed("the colour counter is " + std::to_string(r.shared().Miocolor) + " between tracings");
 
         if (r.hasForm2()) {
             windows::Form2 &calibration = r.form2();
-            const double incr = calibration.Incr;
+            const double incr = r.shared().Incr;
             if (incr != 0 && incr != plot::kActivationRatio
                 && incr != plot::ratioForPosition(calibration.HScroll1->value()) && incr != m_lessonRatio)
                 return failed("the calibration ratio is " + std::to_string(incr) + " with the bar at "

@@ -4,6 +4,7 @@
 #include "toolkit/activation.h"
 #include "toolkit/savedialog.h"
 #include "windows/navigator.h"
+#include "windows/windowset.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -31,21 +32,22 @@ class Form4;
 
 namespace testing_support {
 
-// The windows for a test of the windows alone: each made on first use with
-// what it reads from the others, as the program makes them; show requests go
-// through the same activation rule, and every request is noted.
+// The windows for a test of the windows alone: the same lazy set of windows
+// as the program's registry keeps, its show requests through the same
+// activation rule, and every request noted.
 class TestWindows final : public windows::Navigator {
 public:
     TestWindows();
     ~TestWindows() override;
 
-    windows::Form1 &form1();
-    windows::Form2 &form2();
-    windows::Form3 &form3();
-    windows::Form4 &form4();
-    bool hasForm2() const { return m_form2 != nullptr; }
-    bool hasForm3() const { return m_form3 != nullptr; }
-    bool hasForm4() const { return m_form4 != nullptr; }
+    windows::Form1 &form1() { return m_windows.form1(); }
+    windows::Form2 &form2() { return m_windows.form2(); }
+    windows::Form3 &form3() { return m_windows.form3(); }
+    windows::Form4 &form4() { return m_windows.form4(); }
+    document::SharedValues &shared() { return m_windows.shared(); }
+    bool hasForm2() const { return m_windows.hasForm2(); }
+    bool hasForm3() const { return m_windows.hasForm3(); }
+    bool hasForm4() const { return m_windows.hasForm4(); }
 
     void show(windows::WindowName window) override;
     void end() override;
@@ -56,10 +58,7 @@ public:
 
 private:
     toolkit::ActivationTracker m_tracker;
-    std::unique_ptr<windows::Form1> m_form1;
-    std::unique_ptr<windows::Form2> m_form2;
-    std::unique_ptr<windows::Form3> m_form3;
-    std::unique_ptr<windows::Form4> m_form4;
+    windows::WindowSet m_windows{*this, m_tracker};
     bool m_ended = false;
 };
 
@@ -92,11 +91,14 @@ public:
 
 // The state in which the plot window is first opened on the usual road: the
 // ratio 0.55 and the default constants 86, 55, 112 and -27 accepted.
-void acceptDefaultConstants(windows::Form2 &calibration, windows::Form3 &constants);
+void acceptDefaultConstants(document::SharedValues &shared);
 
 template <typename Program> void acceptDefaultConstants(Program &program)
 {
-    acceptDefaultConstants(program.form2(), program.form3());
+    // The windows exist, as on the road.
+    program.form2();
+    program.form3();
+    acceptDefaultConstants(program.shared());
 }
 
 // The plot window on the usual road, a stand-in for its file and print

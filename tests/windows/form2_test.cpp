@@ -13,7 +13,7 @@
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
-#include "windows/records.h"
+#include "document/records.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -60,7 +60,7 @@ std::vector<double> ratiosOf(Form2 &form)
 {
     std::vector<double> ratios;
     for (const toolkit::DrawingModel::Entry &entry : form.drawing().model().entries()) {
-        const auto *pass = dynamic_cast<const windows::CalibrationRecord *>(entry.group->record());
+        const auto *pass = dynamic_cast<const document::CalibrationRecord *>(entry.group->record());
         ratios.push_back(pass != nullptr ? pass->ratio : -1);
     }
     return ratios;
@@ -110,7 +110,7 @@ TEST_F(Form2Window, OpensMaximizedWithTheBarFocusedAndTheDesignedTabOrder)
 {
     Form2 &form = program().form2();
     EXPECT_EQ(form.Text1->text(), QStringLiteral("Text1"));
-    EXPECT_EQ(form.Incr, 0.0);
+    EXPECT_EQ(program().shared().Incr, 0.0);
 
     showAndSettle(WindowName::Form2);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Form2"));
@@ -129,7 +129,7 @@ TEST_F(Form2Window, OpensMaximizedWithTheBarFocusedAndTheDesignedTabOrder)
 TEST_F(Form2Window, FirstActivationSetsTheLowestRatioAndRefusesToGoOn)
 {
     Form2 &form = openForm2();
-    EXPECT_EQ(form.Incr, 0.51);
+    EXPECT_EQ(program().shared().Incr, 0.51);
     EXPECT_EQ(form.Text1->text(), QStringLiteral("0,51"));
     EXPECT_EQ(form.HScroll1->value(), 1);
     EXPECT_EQ(form.values.P1, 0.01745329238474369F);
@@ -138,14 +138,14 @@ TEST_F(Form2Window, FirstActivationSetsTheLowestRatioAndRefusesToGoOn)
     // The instruction button only takes the focus.
     click(form.Command2);
     EXPECT_EQ(QApplication::focusWidget(), form.Command2);
-    EXPECT_EQ(form.Incr, 0.51);
+    EXPECT_EQ(program().shared().Incr, 0.51);
     EXPECT_EQ(form.drawing().itemCount(), kItemsPerPass);
     EXPECT_TRUE(messages().texts.isEmpty());
 
     messages().lastTitle.clear();
     click(form.Command1);
     expectRefused();
-    EXPECT_EQ(form.Incr, 0.51);
+    EXPECT_EQ(program().shared().Incr, 0.51);
     EXPECT_EQ(form.drawing().itemCount(), kItemsPerPass);
 }
 
@@ -212,7 +212,7 @@ TEST_P(Form2BarChange, SetsTheRatioAndRedrawsClearingOnlyWhenItFalls)
 
     give(form, c.input);
     EXPECT_EQ(form.HScroll1->value(), c.position);
-    EXPECT_EQ(form.Incr, plot::ratioForPosition(c.position));
+    EXPECT_EQ(program().shared().Incr, plot::ratioForPosition(c.position));
     EXPECT_EQ(form.Text1->text(), QString::fromUtf8(c.shown));
     EXPECT_EQ(form.drawing().itemCount(), c.cleared ? kItemsPerPass : itemsBefore + kItemsPerPass);
     EXPECT_EQ(pixelOf(form, earlier), c.cleared ? background(form) : kRed);
@@ -221,11 +221,11 @@ TEST_P(Form2BarChange, SetsTheRatioAndRedrawsClearingOnlyWhenItFalls)
     const toolkit::DrawingModel &model = form.drawing().model();
     EXPECT_EQ(model.groupCount(), c.cleared ? 1U : passesBefore + 1);
     const auto *pass = model.isEmpty() ? nullptr
-                                       : dynamic_cast<const windows::CalibrationRecord *>(
+                                       : dynamic_cast<const document::CalibrationRecord *>(
                                              model.entries().back().group->record());
     EXPECT_NE(pass, nullptr);
     if (pass != nullptr) {
-        EXPECT_EQ(pass->ratio, form.Incr);
+        EXPECT_EQ(pass->ratio, program().shared().Incr);
     }
 
     messages().lastTitle.clear();
@@ -310,7 +310,7 @@ TEST_F(Form2Window, DraggedThumbRedrawsOnceAtTheRelease)
     for (int step = 1; step <= 4; ++step)
         QTest::mouseMove(&bar, thumb + QPoint(step * bar.width() / 4, 0));
     processEvents();
-    EXPECT_EQ(form.Incr, 0.51);
+    EXPECT_EQ(program().shared().Incr, 0.51);
     EXPECT_EQ(form.drawing().itemCount(), itemsBefore);
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, thumb + QPoint(bar.width(), 0));
     processEvents();
@@ -326,14 +326,14 @@ TEST_F(Form2Window, ReturningSetsTheRatioBackAndLeavesTheBarWhereItWas)
     Form2 &form = openForm2();
     for (int press = 0; press < 3; ++press)
         give(form, Input::RightKey);
-    ASSERT_EQ(form.Incr, plot::ratioForPosition(4));
+    ASSERT_EQ(program().shared().Incr, plot::ratioForPosition(4));
     click(form.Command1);
     ASSERT_EQ(program().current(), &program().form3());
     const std::size_t itemsBefore = form.drawing().itemCount();
 
     showAndSettle(WindowName::Form2);
     EXPECT_EQ(program().current(), &form);
-    EXPECT_EQ(form.Incr, 0.51);
+    EXPECT_EQ(program().shared().Incr, 0.51);
     EXPECT_EQ(form.Text1->text(), QStringLiteral("0,51"));
     EXPECT_EQ(form.HScroll1->value(), 4);
     // Drawn over what the surface showed: the passes at the bar's ratios

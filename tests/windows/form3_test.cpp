@@ -48,9 +48,9 @@ std::array<QLineEdit *, 4> boxes(Form3 &form)
     return {form.Text1, form.Text2, form.Text3, form.Text4};
 }
 
-std::array<const NumberOrText *, 4> values(const Form3 &form)
+std::array<const NumberOrText *, 4> values(const document::SharedValues &shared)
 {
-    return {&form.VALa, &form.VALb, &form.VALc, &form.VALd};
+    return {&shared.VALa, &shared.VALb, &shared.VALc, &shared.VALd};
 }
 
 QColor background(const QLineEdit *box)
@@ -64,7 +64,7 @@ protected:
     // calibration ratio that the plot window scales by.
     Form3 &open()
     {
-        program().form2().Incr = 0.55;
+        program().shared().Incr = 0.55;
         showAndSettle(WindowName::Form3);
         return program().form3();
     }
@@ -95,9 +95,9 @@ TEST_F(Form3Window, FirstShowFillsInTheDefaultsOnWhiteBoxesWithTheFocusInTheLeng
         SCOPED_TRACE(kBoxNames[i]);
         EXPECT_EQ(boxes(form)[i]->text(), QString::fromUtf8(defaults[i]));
         EXPECT_EQ(background(boxes(form)[i]), kWhite);
-        EXPECT_EQ(describe(*values(form)[i]), "nothing");
+        EXPECT_EQ(describe(*values(program().shared())[i]), "nothing");
     }
-    EXPECT_EQ(describe(form.Contr), "number 1");
+    EXPECT_EQ(describe(program().shared().Contr), "number 1");
     EXPECT_EQ(QApplication::focusWidget(), form.Text1);
     EXPECT_TRUE(messages().texts.isEmpty());
     expectNoPlotWindow();
@@ -213,7 +213,7 @@ TEST_P(Form3Avanti, ReadsTheBoxesInOrderUpToTheFirstThatIsNotANumber)
         SCOPED_TRACE(kBoxNames[i]);
         EXPECT_EQ(boxes(form)[i]->text(), QString::fromUtf8(c.textsAfter[i]));
         EXPECT_EQ(background(boxes(form)[i]), c.redAfter[i] ? kRed : kWhite);
-        EXPECT_EQ(describe(*values(form)[i]), describe(c.valuesAfter[i]));
+        EXPECT_EQ(describe(*values(program().shared())[i]), describe(c.valuesAfter[i]));
     }
     EXPECT_EQ(plotWindowShown(), c.plotShown);
     if (!c.plotShown) {
@@ -296,11 +296,11 @@ TEST_F(Form3Window, AnAcceptedBoxIsStoredBeforeTheNextOneIsReported)
     retype(form.Text2, QStringLiteral("abc"));
     retype(form.Text3, QStringLiteral("7"));
     int seen = 0;
-    messages().whileOpen = [&form, &seen](const QString &) {
+    messages().whileOpen = [&form, &seen, this](const QString &) {
         ++seen;
         // While the message is open the box is still as the user left it.
-        EXPECT_EQ(describe(form.VALa), "number 40");
-        EXPECT_EQ(describe(form.VALb), "number 55");
+        EXPECT_EQ(describe(program().shared().VALa), "number 40");
+        EXPECT_EQ(describe(program().shared().VALb), "number 55");
         EXPECT_EQ(form.Text2->text(), QStringLiteral("abc"));
         EXPECT_EQ(background(form.Text2), kWhite);
     };
@@ -310,11 +310,11 @@ TEST_F(Form3Window, AnAcceptedBoxIsStoredBeforeTheNextOneIsReported)
     EXPECT_EQ(messages().texts, QStringList{QStringLiteral("VALb non è un numero")});
     EXPECT_EQ(form.Text2->text(), QString());
     EXPECT_EQ(background(form.Text2), kRed);
-    EXPECT_EQ(describe(form.VALb), "text \"\"");
+    EXPECT_EQ(describe(program().shared().VALb), "text \"\"");
     // The boxes after the rejected one are not read: their values are those of
     // the earlier press.
-    EXPECT_EQ(describe(form.VALc), "number 112");
-    EXPECT_EQ(describe(form.VALd), "number -27");
+    EXPECT_EQ(describe(program().shared().VALc), "number 112");
+    EXPECT_EQ(describe(program().shared().VALd), "number -27");
     EXPECT_EQ(form.Text3->text(), QStringLiteral("7"));
     EXPECT_EQ(program().current(), &form);
 }
@@ -332,7 +332,7 @@ TEST_F(Form3Window, ARejectedBoxThatNowHoldsANumberIsAcceptedAndStaysRed)
 
     EXPECT_EQ(messages().texts,
               (QStringList{QStringLiteral("VALa non è un numero"), QStringLiteral("VALb non è un numero")}));
-    EXPECT_EQ(describe(form.VALa), "number 40");
+    EXPECT_EQ(describe(program().shared().VALa), "number 40");
     EXPECT_EQ(form.Text1->text(), QStringLiteral("40"));
     EXPECT_EQ(background(form.Text1), kRed);
     EXPECT_EQ(background(form.Text2), kRed);
@@ -368,7 +368,7 @@ TEST_F(Form3Window, ReturningFromThePlotWindowWhitensTheBoxesAndKeepsTheTexts)
         EXPECT_EQ(boxes(form)[i]->text(), QString::fromUtf8(left[i]));
         EXPECT_EQ(background(boxes(form)[i]), kWhite);
     }
-    EXPECT_EQ(describe(form.Contr), "number 1");
+    EXPECT_EQ(describe(program().shared().Contr), "number 1");
 }
 
 TEST_F(Form3Window, FocusFollowsTheDesignedTabOrderAndEnterInABoxDoesNothing)
@@ -387,7 +387,7 @@ TEST_F(Form3Window, FocusFollowsTheDesignedTabOrderAndEnterInABoxDoesNothing)
     processEvents();
     expectNoPlotWindow();
     EXPECT_TRUE(messages().texts.isEmpty());
-    EXPECT_EQ(describe(form.VALa), "nothing");
+    EXPECT_EQ(describe(program().shared().VALa), "nothing");
     EXPECT_TRUE(form.isVisible());
 }
 

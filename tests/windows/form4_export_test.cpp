@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -82,7 +83,7 @@ TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopySavePrintAndPreview)
         },
         spot);
     // Away from the dots, the player's entry for the last tracing comes first.
-    EXPECT_EQ(offered, QStringList({QStringLiteral("Mostra la costruzione\tF5"), QStringLiteral("Annulla\tCtrl+Z"),
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Mostra la costruzione\tF5"), QStringLiteral("Annulla attivazione\tCtrl+Z"),
                                     QStringLiteral("Ripeti\tCtrl+Shift+Z"), QStringLiteral("\t"),
                                     QStringLiteral("Elenco dei tracciati…\tCtrl+L"),
                                     QStringLiteral("Copia i dati\tCtrl+Shift+C"),
@@ -125,6 +126,52 @@ std::vector<SvgShape> readSvg(const QString &path, QSize *size, QStringList *oth
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     return shapes;
+}
+
+
+// The entries of the menu that a key opens, from where the focus is; and
+// whether the menu was the drawing's.
+struct KeyMenu {
+    QStringList entries;
+    bool ofTheDrawing = false;
+};
+
+KeyMenu menuFromKey(QWidget *focus, const QKeySequence &key)
+{
+    // Under the offscreen platform a closed menu gives the window no focus back.
+    focus->window()->activateWindow();
+    focus->setFocus();
+    processEvents();
+    KeyMenu seen;
+    QTimer::singleShot(0, [&seen] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        seen.ofTheDrawing = qobject_cast<toolkit::Surface *>(menu->parentWidget()) != nullptr;
+        for (QAction *action : menu->actions())
+            seen.entries << action->text();
+        menu->close();
+    });
+    QTest::keySequence(focus, key);
+    processEvents();
+    return seen;
+}
+
+TEST_F(DrawingExportTest, TheMenuKeyAndShiftF10OpenTheDrawingsMenuButATextBoxKeepsItsOwn)
+{
+    windows::Form4 &form = open();
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        SCOPED_TRACE(key.toString().toStdString());
+        const KeyMenu fromAButton = menuFromKey(form.Command5, key);
+        EXPECT_TRUE(fromAButton.ofTheDrawing);
+        EXPECT_TRUE(fromAButton.entries.contains(windows::text::kSaveLesson));
+        EXPECT_TRUE(fromAButton.entries.contains(windows::text::kShowConstruction));
+    }
+    form.Text1->setFocus();
+    const KeyMenu fromABox = menuFromKey(form.Text1, QKeySequence(Qt::Key_Menu));
+    EXPECT_FALSE(fromABox.ofTheDrawing);
+    EXPECT_FALSE(fromABox.entries.contains(windows::text::kSaveLesson));
+    EXPECT_FALSE(fromABox.entries.isEmpty()); // the box's own editing menu
 }
 
 TEST_F(DrawingExportTest, CtrlSSavesTheDotsAndAxesAsVectorsAtTheirUserCoordinates)
@@ -194,7 +241,7 @@ TEST_F(DrawingExportTest, SavedPngIsTheDrawingPixelForPixel)
     windows::Form4 &form = open();
     dialog.answerPath = folder.filePath(QStringLiteral("disegno.PNG"));
     dialog.answerFilter = windows::text::kSvgFilter; // the typed suffix wins
-    form.SalvaImmagine();
+    form.savePicture();
     ASSERT_EQ(filesWritten(), QStringList(QStringLiteral("disegno.PNG")));
     const QImage saved(folder.filePath(QStringLiteral("disegno.PNG")), "PNG");
     ASSERT_FALSE(saved.isNull());
@@ -207,7 +254,7 @@ TEST_F(DrawingExportTest, AFailedSaveSaysSoAndChangesNothingElse)
     windows::Form4 &form = open();
     const std::size_t items = form.drawing().itemCount();
     const QImage before = form.drawing().image().copy();
-    const std::int16_t colour = program().form3().Miocolor;
+    const std::int16_t colour = program().shared().Miocolor;
     const QString path = folder.filePath(QStringLiteral("manca/disegno.svg"));
     dialog.answerPath = path;
     messages().lastTitle.clear();
@@ -218,7 +265,7 @@ TEST_F(DrawingExportTest, AFailedSaveSaysSoAndChangesNothingElse)
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(form.drawing().itemCount(), items);
     EXPECT_EQ(form.drawing().image(), before);
-    EXPECT_EQ(program().form3().Miocolor, colour);
+    EXPECT_EQ(program().shared().Miocolor, colour);
     EXPECT_TRUE(form.isVisible());
 }
 

@@ -12,7 +12,7 @@
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
-#include "windows/records.h"
+#include "document/records.h"
 #include "windows/texts.h"
 
 #include <QDir>
@@ -112,11 +112,11 @@ protected:
         now.CY = form.values.CY;
         now.increments[0] = form.Text1->text();
         now.increments[1] = form.Text2->text();
-        now.counter = constants.Miocolor;
-        now.ratio = program().form2().Incr;
+        now.counter = program().shared().Miocolor;
+        now.ratio = program().shared().Incr;
         now.ratioShown = program().form2().Text1->text();
-        const std::array<toolkit::NumberOrText *, 4> values = {&constants.VALa, &constants.VALb, &constants.VALc,
-                                                                &constants.VALd};
+        const std::array<toolkit::NumberOrText *, 4> values = {&program().shared().VALa, &program().shared().VALb, &program().shared().VALc,
+                                                                &program().shared().VALd};
         const std::array<QLineEdit *, 4> boxes = {constants.Text1, constants.Text2, constants.Text3, constants.Text4};
         for (std::size_t i = 0; i < 4; ++i) {
             now.constants[i] = *values[i];
@@ -173,11 +173,12 @@ TEST_F(Form4LessonTest, AnOpenedLessonReplacesEverythingAndDrawsAsItWasSavedWith
     const std::array<double, 4> typed = {200, 180, 470, 0};
     for (std::size_t i = 0; i < 4; ++i)
         boxes[i]->setText(QString::number(typed[i]));
-    constants.VALa = typed[0];
-    constants.VALb = typed[1];
-    constants.VALc = typed[2];
-    constants.VALd = typed[3];
-    program().form2().ImpostaRapporto(0.87);
+    program().shared().VALa = typed[0];
+    program().shared().VALb = typed[1];
+    program().shared().VALc = typed[2];
+    program().shared().VALd = typed[3];
+    program().shared().Incr = 0.87;
+    program().shared().announce();
     form.Form_Activate();
     form.drawing().setHidden(1, true);
     // Which the lesson remembers as a box that holds no number.
@@ -186,7 +187,7 @@ TEST_F(Form4LessonTest, AnOpenedLessonReplacesEverythingAndDrawsAsItWasSavedWith
     messages().texts.clear();
 
     dialog.savePath = file("lezione.morvelta");
-    form.SalvaLezione();
+    form.saveLesson();
     const Held saved = held();
     click(form.Command5);
     const Held savedThenTraced = held();
@@ -196,9 +197,9 @@ TEST_F(Form4LessonTest, AnOpenedLessonReplacesEverythingAndDrawsAsItWasSavedWith
     // Everything else, then the lesson again.
     click(form.Command2);
     form.Text1->setText(QStringLiteral("7"));
-    program().form2().Incr = 0.99;
-    constants.Miocolor = 9;
-    constants.VALb = QString();
+    program().shared().Incr = 0.99;
+    program().shared().Miocolor = 9;
+    program().shared().VALb = QString();
     constants.Text1->setText(QStringLiteral("1"));
     messages().texts.clear();
     dialog.openPath = file("lezione.morvelta");
@@ -210,7 +211,7 @@ TEST_F(Form4LessonTest, AnOpenedLessonReplacesEverythingAndDrawsAsItWasSavedWith
     EXPECT_TRUE(opened.sameButGroups(expected));
     EXPECT_EQ(opened.image, expected.image);
     EXPECT_EQ(opened.hidden, (std::vector<bool>{false, true, false, false, false, false}));
-    EXPECT_EQ(constants.Contr, toolkit::NumberOrText(1.0)); // the defaults are not loaded over them
+    EXPECT_EQ(program().shared().Contr, toolkit::NumberOrText(1.0)); // the defaults are not loaded over them
     EXPECT_EQ(form.drawing().refusedCount(), 0U);
 
     // The next tracing is the same as the one the saved program made.
@@ -227,7 +228,7 @@ TEST_F(Form4LessonTest, NumbersShowInTheRegionalFormatAndNoNumberAsAnEmptyBox)
     given.constants = {86.0, 0.30000000000000004, std::nullopt, -27.0};
     given.increments = {1.5, std::nullopt};
     given.counter = 13;
-    form.CaricaLezione(given);
+    form.loadLesson(given);
 
     const Held now = held();
     EXPECT_EQ(now.constants[0], toolkit::NumberOrText(86.0));
@@ -263,18 +264,18 @@ TEST_F(Form4LessonTest, ATracingAtAnotherRatioThanItsAxesKeepsTheScaleOfItsOwn)
     given.ratio = 0.55;
     given.counter = 1;
     given.drawing = {lesson::Axes{0.55}, lesson::Tracing{0.87, {86, 55, 112, -27}, {0, 0}, 0, false}};
-    form.CaricaLezione(given);
+    form.loadLesson(given);
     const auto &entries = form.drawing().model().entries();
     ASSERT_EQ(entries.size(), 2U);
     EXPECT_EQ(entries[0].group->userSize().height, 275.0F);
     EXPECT_EQ(entries[1].group->userSize().height, 435.0F);
-    const auto *record = dynamic_cast<const windows::TracingGroupRecord *>(entries[1].group->record());
+    const auto *record = dynamic_cast<const document::TracingGroupRecord *>(entries[1].group->record());
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->ratio, 0.87);
     EXPECT_EQ(record->tracing.CY, 217.5F);
     // And the next tracing lies on it.
     EXPECT_EQ(form.values.CY, 217.5F);
-    EXPECT_EQ(form.Lezione().drawing, given.drawing);
+    EXPECT_EQ(form.lesson().drawing, given.drawing);
 }
 
 TEST_F(Form4LessonTest, ALessonsAxesTakeTheInkOfTheWindowThatOpensIt)
@@ -287,7 +288,7 @@ TEST_F(Form4LessonTest, ALessonsAxesTakeTheInkOfTheWindowThatOpensIt)
     lesson::Lesson given;
     given.ratio = 0.55;
     given.drawing = {lesson::Axes{0.55}};
-    form.CaricaLezione(given);
+    form.loadLesson(given);
     toolkit::Drawing &drawing = form.drawing();
     EXPECT_EQ(testing_support::pixelAt(drawing.image(), drawing.toPixels(260, 20)), QColor(250, 250, 200));
     EXPECT_EQ(testing_support::pixelAt(drawing.image(), drawing.toPixels(450, 250)), QColor(20, 20, 40));
@@ -301,12 +302,12 @@ TEST_F(Form4LessonTest, ATracingThatReadOtherIncrementsOnTheWayIsKeptWithItsFirs
     messages().whileOpen = [&form](const QString &) { form.Text1->setText(QStringLiteral("3")); };
     click(form.Command5);
     messages().whileOpen = nullptr;
-    const auto *record = dynamic_cast<const windows::TracingGroupRecord *>(
+    const auto *record = dynamic_cast<const document::TracingGroupRecord *>(
         form.drawing().model().entries().back().group->record());
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(record->tracing.increments.size(), 2U);
     EXPECT_EQ(record->tracing.incrementsAt(1).V1e, 3.0);
-    const lesson::Lesson saved = form.Lezione();
+    const lesson::Lesson saved = form.lesson();
     EXPECT_EQ(std::get<lesson::Tracing>(saved.drawing.back()).increments, (std::array<double, 2>{0, 0}));
 }
 
@@ -351,15 +352,15 @@ TEST_P(Form4BrokenLessonTest, IsReportedAndChangesNothing)
         ASSERT_EQ(written.write(row.bytes), row.bytes.size());
     }
     const Held before = held();
-    const toolkit::NumberOrText contr = program().form3().Contr;
+    const toolkit::NumberOrText contr = program().shared().Contr;
     messages().texts.clear();
     messages().lastTitle.clear();
     dialog.openPath = path;
-    form.ApriLezione();
+    form.openLesson();
     EXPECT_EQ(messages().texts, QStringList(QStringLiteral("La lezione %1 non si può aprire: %2.").arg(path, QString::fromUtf8(row.says))));
     EXPECT_EQ(messages().lastTitle, QStringLiteral("MORVELTA"));
     EXPECT_EQ(held(), before);
-    EXPECT_EQ(program().form3().Contr, contr);
+    EXPECT_EQ(program().shared().Contr, contr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -386,8 +387,8 @@ TEST_F(Form4LessonTest, ACancelledDialogChangesNothing)
 {
     windows::Form4 &form = open();
     const Held before = held();
-    form.ApriLezione();
-    form.SalvaLezione();
+    form.openLesson();
+    form.saveLesson();
     EXPECT_EQ(dialog.asked, QStringList({QStringLiteral("open"), QStringLiteral("save")}));
     EXPECT_EQ(held(), before);
     EXPECT_TRUE(messages().texts.isEmpty());
@@ -399,7 +400,7 @@ TEST_F(Form4LessonTest, ALessonThatCannotBeWrittenIsReportedAndLeavesNoFile)
     windows::Form4 &form = open();
     const QString path = file("manca/lezione.morvelta");
     dialog.savePath = path;
-    form.SalvaLezione();
+    form.saveLesson();
     EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare la lezione nel file ") + path));
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }

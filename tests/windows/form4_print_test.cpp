@@ -13,8 +13,8 @@
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
-#include "windows/picturetext.h"
-#include "windows/records.h"
+#include "document/picturetext.h"
+#include "document/records.h"
 #include "windows/texts.h"
 
 #include <QApplication>
@@ -248,7 +248,7 @@ TEST_F(TracingLineTest, ATracingIsNamedByItsNumberConstantsAndIncrementsInItsCol
         record.counterBefore = c.counterBefore;
         record.increments = c.increments;
         record.steps = c.steps;
-        const toolkit::CaptionLine line = windows::tracingLine(c.number, record);
+        const toolkit::CaptionLine line = document::tracingLine(c.number, record);
         EXPECT_EQ(line.text.toStdString(), c.text.toStdString());
         EXPECT_EQ(QColor::fromRgb(line.colour), toolkit::paletteColor(c.colour));
     }
@@ -266,7 +266,7 @@ TEST_F(Form4PrintTest, OnlyVisibleTracingsHaveALineAndEachKeepsItsNumber)
     ASSERT_EQ(form.drawing().model().groupCount(), 4U);
     form.drawing().setHidden(1, true);
 
-    const toolkit::PictureText text = windows::pictureText(form.drawing().model());
+    const toolkit::PictureText text = document::pictureText(form.drawing().model());
     EXPECT_EQ(text.title.toStdString(), "MORVELTA - DUE SEGMENTI");
     EXPECT_EQ(text.software.toStdString(), kSoftware.toStdString());
     const QString second = QStringLiteral("2: OA 86, angolo 55; AB 112, angolo -27; incrementi 1,5, 0");
@@ -317,7 +317,7 @@ TEST_F(Form4PrintTest, ACancelledOrFailedPageWritesNothing)
     windows::Form4 &form = open();
     const std::size_t items = form.drawing().itemCount();
     const QImage before = form.drawing().image().copy();
-    const std::int16_t colour = program().form3().Miocolor;
+    const std::int16_t colour = program().shared().Miocolor;
     for (const Refusal &refusal : refusals) {
         SCOPED_TRACE(refusal.what);
         messages().texts.clear();
@@ -332,7 +332,7 @@ TEST_F(Form4PrintTest, ACancelledOrFailedPageWritesNothing)
         EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
         EXPECT_EQ(form.drawing().itemCount(), items);
         EXPECT_EQ(form.drawing().image(), before);
-        EXPECT_EQ(program().form3().Miocolor, colour);
+        EXPECT_EQ(program().shared().Miocolor, colour);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "windowtest.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
-#include "windows/records.h"
+#include "document/records.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -38,9 +38,9 @@ std::vector<Made> groupsOf(windows::Form4 &form)
     std::vector<Made> made;
     for (const toolkit::DrawingModel::Entry &entry : form.drawing().model().entries()) {
         const toolkit::GroupRecord *record = entry.group->record();
-        if (dynamic_cast<const windows::AxesRecord *>(record) != nullptr)
+        if (dynamic_cast<const document::AxesRecord *>(record) != nullptr)
             made.push_back(Made::Axes);
-        else if (dynamic_cast<const windows::TracingGroupRecord *>(record) != nullptr)
+        else if (dynamic_cast<const document::TracingGroupRecord *>(record) != nullptr)
             made.push_back(Made::Tracing);
         else
             made.push_back(Made::Other);
@@ -68,7 +68,7 @@ protected:
         return pixelAt(drawing.image(), drawing.toPixels(x, y));
     }
 
-    std::int16_t colour() { return program().form3().Miocolor; }
+    std::int16_t colour() { return program().shared().Miocolor; }
     static std::size_t axesAndOneTracing() { return 2 + 3 * 91; }
 };
 
@@ -179,7 +179,7 @@ TEST_F(Form4Test, RiprendiBringsTheConstantsWindowBackAndEsciEnds)
 
 TEST_F(Form4Test, ActivationWithAMissingConstantDrawsOnlyTheAxesAndSaysWhich)
 {
-    program().form3().VALc = QString();
+    program().shared().VALc = QString();
     messages().lastTitle.clear();
     windows::Form4 &form = open();
     EXPECT_EQ(messages().texts, QStringList(QStringLiteral("VALc non è un numero")));

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,7 @@ void settle(TestWindows &program, WindowName window)
 windows::TracingList &openList(windows::Form4 &form)
 {
     if (form.tracingList() == nullptr || !form.tracingList()->isVisible()) {
-        form.ElencoTracciati();
+        form.showTracingList();
         processEvents();
     }
     return *form.tracingList();
@@ -142,7 +143,7 @@ Outcome run(TestWindows &program, const std::vector<Step> &steps)
     settle(program, WindowName::Form4);
     for (const Step &step : steps)
         perform(program, step);
-    return {program.form4().drawing().image().copy(), program.form3().Miocolor};
+    return {program.form4().drawing().image().copy(), program.shared().Miocolor};
 }
 
 struct SequenceCase {
@@ -223,25 +224,25 @@ TEST_F(HistoryTest, EveryChangeUndoneLeavesNothingAndRedoneGivesBackTheSameGroup
     const auto entries = form.drawing().model().entries();
     const QImage whole = form.drawing().image().copy();
     ASSERT_EQ(entries.size(), 3U);
-    ASSERT_EQ(program().form3().Miocolor, 4);
+    ASSERT_EQ(program().shared().Miocolor, 4);
 
     for (int i = 0; i < 4; ++i)
-        form.Annulla();
+        form.undo();
     EXPECT_FALSE(form.history().canUndo());
     EXPECT_TRUE(form.drawing().model().isEmpty());
-    EXPECT_EQ(program().form3().Miocolor, 0);
+    EXPECT_EQ(program().shared().Miocolor, 0);
     QImage blank(whole.size(), whole.format());
     blank.fill(form.surface().palette().color(form.surface().backgroundRole()));
     EXPECT_EQ(form.drawing().image(), blank);
 
     for (int i = 0; i < 4; ++i)
-        form.Ripeti();
+        form.redo();
     EXPECT_FALSE(form.history().canRedo());
     ASSERT_EQ(form.drawing().model().groupCount(), 3U);
     for (std::size_t i = 0; i < entries.size(); ++i)
         EXPECT_EQ(form.drawing().model().entries()[i].group, entries[i].group) << i;
     EXPECT_EQ(form.drawing().image(), whole);
-    EXPECT_EQ(program().form3().Miocolor, 4);
+    EXPECT_EQ(program().shared().Miocolor, 4);
 }
 
 TEST_F(HistoryTest, UndoLeavesTheConstantsTheBoxesAndTheOtherWindowsAlone)
@@ -250,17 +251,17 @@ TEST_F(HistoryTest, UndoLeavesTheConstantsTheBoxesAndTheOtherWindowsAlone)
     windows::Form3 &constants = program().form3();
     click(form.Command5);
     retype(form.Text1, QStringLiteral("1,5"));
-    constants.VALa = 40.0;
+    program().shared().VALa = 40.0;
     constants.Text1->setText(QStringLiteral("40"));
-    const double ratio = program().form2().Incr;
+    const double ratio = program().shared().Incr;
     form.Command3->setFocus();
     QTest::keyClick(form.Command3, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(constants.Miocolor, 1);
+    EXPECT_EQ(program().shared().Miocolor, 1);
     EXPECT_EQ(form.Text1->text(), QStringLiteral("1,5"));
     EXPECT_EQ(form.Text2->text(), QStringLiteral("0"));
-    EXPECT_EQ(toolkit::numberIn(constants.VALa), 40.0);
+    EXPECT_EQ(toolkit::numberIn(program().shared().VALa), 40.0);
     EXPECT_EQ(constants.Text1->text(), QStringLiteral("40"));
-    EXPECT_EQ(program().form2().Incr, ratio);
+    EXPECT_EQ(program().shared().Incr, ratio);
     EXPECT_EQ(program().current(), &form);
 }
 
@@ -273,7 +274,7 @@ TEST_F(HistoryTest, AFocusedIncrementBoxKeepsItsOwnUndoAndRedo)
     QTest::keyClick(form.Text1, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_NE(form.Text1->text(), QStringLiteral("12")); // the typing taken back
     EXPECT_EQ(form.drawing().itemCount(), drawn);
-    EXPECT_EQ(program().form3().Miocolor, 2);
+    EXPECT_EQ(program().shared().Miocolor, 2);
     QTest::keyClick(form.Text1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(form.Text1->text(), QStringLiteral("12"));
     EXPECT_EQ(form.drawing().itemCount(), drawn);
@@ -282,7 +283,7 @@ TEST_F(HistoryTest, AFocusedIncrementBoxKeepsItsOwnUndoAndRedo)
     form.Command5->setFocus();
     QTest::keyClick(form.Command5, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(form.drawing().itemCount(), drawn - 3 * 91);
-    EXPECT_EQ(program().form3().Miocolor, 1);
+    EXPECT_EQ(program().shared().Miocolor, 1);
     QTest::keyClick(form.Command5, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(form.drawing().itemCount(), drawn);
 }
@@ -293,7 +294,7 @@ QStringList menuOf(windows::Form4 &form)
     QStringList offered;
     testing_support::rightClickDrawing(form, [&offered](QMenu &menu) {
         for (QAction *action : menu.actions()) {
-            if (action->text() == windows::text::kUndo || action->text() == windows::text::kRedo)
+            if (action->text().startsWith(windows::text::kUndo) || action->text().startsWith(windows::text::kRedo))
                 offered << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (grigio)"));
         }
     });
@@ -305,18 +306,70 @@ TEST_F(HistoryTest, TheContextMenuGreysUndoAndRedoWhenThereIsNothingToTakeBackOr
     windows::Form4 &form = open();
     const QStringList cases[] = {
         // After the first activation: it can be taken back.
-        {QStringLiteral("Annulla"), QStringLiteral("Ripeti (grigio)")},
-        {QStringLiteral("Annulla (grigio)"), QStringLiteral("Ripeti")},
-        {QStringLiteral("Annulla"), QStringLiteral("Ripeti (grigio)")},
+        {QStringLiteral("Annulla attivazione"), QStringLiteral("Ripeti (grigio)")},
+        {QStringLiteral("Annulla (grigio)"), QStringLiteral("Ripeti attivazione")},
+        {QStringLiteral("Annulla attivazione"), QStringLiteral("Ripeti (grigio)")},
     };
     EXPECT_EQ(menuOf(form), cases[0]);
-    form.Annulla();
+    form.undo();
     EXPECT_EQ(menuOf(form), cases[1]);
     // A greyed action does nothing from its key either.
     QTest::keyClick(form.Command3, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(form.drawing().model().isEmpty());
-    form.Ripeti();
+    form.redo();
     EXPECT_EQ(menuOf(form), cases[2]);
+}
+
+// The window's undo and redo entries, as their keys find them.
+QAction *actionOn(windows::Form4 &form, const QKeySequence &key)
+{
+    for (QAction *action : form.actions()) {
+        if (action->shortcuts().contains(key))
+            return action;
+    }
+    return nullptr;
+}
+
+TEST_F(HistoryTest, EachStepNamesWhatUndoTakesBackAndRedoMakesAgain)
+{
+    windows::Form4 &form = open();
+    click(form.Command5);
+    click(form.Command5); // three tracings: the activation's and two
+    const lesson::Lesson saved = form.lesson();
+    QAction *undo = actionOn(form, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction *redo = actionOn(form, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(undo->text(), QStringLiteral("Annulla traccia"));
+
+    const struct {
+        const char *tag;
+        std::function<void()> step;
+        const char *named;
+    } rows[] = {
+        {"a tracing", [&form] { click(form.Command5); }, "traccia"},
+        {"a clear", [&form] { click(form.Command2); }, "cancellazione"},
+        {"an activation", [this] { settle(program(), WindowName::Form3); settle(program(), WindowName::Form4); },
+         "attivazione"},
+        {"a lesson opened", [&form, &saved] { form.loadLesson(saved); }, "apertura della lezione"},
+        {"a hide in the list", [&form] { form.plotDocument().setVisible(3, false); }, "nascondi 3"},
+        {"a show in the list", [&form] { form.plotDocument().setVisible(3, true); }, "mostra 3"},
+        {"a delete in the list", [&form] { form.plotDocument().remove(3); }, "elimina 3"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.tag);
+        row.step();
+        processEvents();
+        EXPECT_EQ(undo->text(), QStringLiteral("Annulla ") + QString::fromUtf8(row.named));
+        EXPECT_TRUE(undo->isEnabled());
+        undo->trigger();
+        EXPECT_EQ(redo->text(), QStringLiteral("Ripeti ") + QString::fromUtf8(row.named));
+        EXPECT_TRUE(redo->isEnabled());
+        redo->trigger();
+        EXPECT_EQ(undo->text(), QStringLiteral("Annulla ") + QString::fromUtf8(row.named));
+        EXPECT_FALSE(redo->isEnabled());
+        EXPECT_EQ(redo->text(), QStringLiteral("Ripeti"));
+    }
 }
 
 TEST_F(HistoryTest, OpeningALessonIsOneStepThatUndoGivesBack)
@@ -324,34 +377,34 @@ TEST_F(HistoryTest, OpeningALessonIsOneStepThatUndoGivesBack)
     windows::Form4 &form = open();
     form.Text1->setText(QStringLiteral("2"));
     click(form.Command5);
-    const lesson::Lesson saved = form.Lezione();
+    const lesson::Lesson saved = form.lesson();
     const QImage lessonImage = form.drawing().image().copy();
     click(form.Command2); // a clear: the counter at 3
     const QImage cleared = form.drawing().image().copy();
 
-    form.CaricaLezione(saved);
+    form.loadLesson(saved);
     EXPECT_EQ(form.drawing().image(), lessonImage);
-    EXPECT_EQ(program().form3().Miocolor, 2);
-    form.Annulla();
+    EXPECT_EQ(program().shared().Miocolor, 2);
+    form.undo();
     EXPECT_EQ(form.drawing().image(), cleared);
-    EXPECT_EQ(program().form3().Miocolor, 3);
+    EXPECT_EQ(program().shared().Miocolor, 3);
     // What else the lesson set stays: undo takes back only the drawing.
     EXPECT_EQ(form.Text1->text(), QStringLiteral("2"));
-    form.Ripeti();
+    form.redo();
     EXPECT_EQ(form.drawing().image(), lessonImage);
-    EXPECT_EQ(program().form3().Miocolor, 2);
+    EXPECT_EQ(program().shared().Miocolor, 2);
 }
 
 TEST_F(HistoryTest, ATracingThatChangedNothingIsNoStep)
 {
     testing_support::acceptDefaultConstants(program());
-    program().form3().VALc = QString(); // no number: axes only, and no tracing
+    program().shared().VALc = QString(); // no number: axes only, and no tracing
     showAndSettle(WindowName::Form4);
     windows::Form4 &form = program().form4();
     ASSERT_EQ(form.drawing().model().groupCount(), 1U);
     click(form.Command5); // says which constant, draws nothing
     EXPECT_EQ(testing_support::messages().texts.size(), 2);
-    form.Annulla(); // the activation's axes
+    form.undo(); // the activation's axes
     EXPECT_TRUE(form.drawing().model().isEmpty());
     EXPECT_FALSE(form.history().canUndo());
 }
@@ -367,7 +420,7 @@ TEST_F(HistoryTest, WhatCanNoLongerBeRedoneIsLetGo)
     EXPECT_LT(steps, drawn / 10);
 
     for (int i = 0; i < 10; ++i)
-        form.Annulla();
+        form.undo();
     // The ten tracings undone are the history's alone now, and as dear as
     // what the drawing keeps of ten.
     const std::size_t undone = form.history().bytes();

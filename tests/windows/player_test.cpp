@@ -15,7 +15,9 @@
 #include "windows/form3.h"
 #include "windows/form4.h"
 #include "windows/dottip.h"
-#include "windows/records.h"
+#include "windows/texts.h"
+#include "document/records.h"
+#include "document/tracings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -161,7 +163,7 @@ protected:
     // The last tracing's record, as the drawing keeps it.
     const plot::TracingRecord &lastRecord()
     {
-        const auto last = windows::lastTracing(drawing());
+        const auto last = document::lastTracing(drawing());
         EXPECT_TRUE(last);
         return last->record->tracing;
     }
@@ -195,22 +197,29 @@ TEST_F(PlayerTest, F5PlaysTheLastTracingFromItsFirstStepWithTheFocusInTheBar)
 
 TEST_F(PlayerTest, WithoutATracingF5DoesNothingAndTheEntryIsGreyed)
 {
-    program().form3().VALc = QString(); // the activation draws the axes alone
+    program().shared().VALc = QString(); // the activation draws the axes alone
     open();
-    ASSERT_FALSE(windows::lastTracing(drawing()));
+    ASSERT_FALSE(document::lastTracing(drawing()));
     press(Qt::Key_F5);
     EXPECT_FALSE(player().isOpen());
     EXPECT_EQ(player().bar, nullptr); // nothing was even made
 
+    QAction *entry = nullptr;
     bool greyed = false;
     testing_support::rightClickDrawing(
         form(),
-        [&greyed, this](QMenu &menu) {
-            greyed = menu.actions().contains(player().showAction()) && !player().showAction()->isEnabled();
+        [&entry, &greyed](QMenu &menu) {
+            for (QAction *action : menu.actions()) {
+                if (action->text() == windows::text::kShowConstruction) {
+                    entry = action;
+                    greyed = !action->isEnabled();
+                }
+            }
         },
         QPoint(1500, 900));
     EXPECT_TRUE(greyed);
-    EXPECT_TRUE(player().showAction()->isEnabled()); // F5 is still heard
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isEnabled()); // F5 is still heard
 }
 
 TEST_F(PlayerTest, AtAPausedStepTheChainEndsWhereTheStepFunctionPutsItInTheTracingsColours)
@@ -360,7 +369,7 @@ TEST_F(PlayerTest, EveryWayOfClosingItLeavesTheDrawingAsItWasPixelForPixel)
         open(QStringLiteral("1"), QStringLiteral("2"));
         const QImage before = drawing().image().copy();
         const std::size_t items = drawing().itemCount();
-        const double ratio = program().form2().Incr;
+        const double ratio = program().shared().Incr;
         pauseAt(20);
         ASSERT_NE(drawing().image(), before); // the later dots are hidden
         CloseWatcher watcher(*player().bar, form());
@@ -377,7 +386,7 @@ TEST_F(PlayerTest, EveryWayOfClosingItLeavesTheDrawingAsItWasPixelForPixel)
         if (row.drawingStays) {
             EXPECT_EQ(drawing().image(), before);
             EXPECT_EQ(drawing().itemCount(), items);
-            EXPECT_EQ(program().form2().Incr, ratio); // no set-up ran
+            EXPECT_EQ(program().shared().Incr, ratio); // no set-up ran
         }
     }
     EXPECT_EQ(dialog.asked, 6); // saving, printing, the preview, saving and opening a lesson, saving the data
@@ -427,7 +436,7 @@ TEST_F(PlayerTest, TheBarsKeysPlayPauseStepAndCloseAndSpaceNeverEnds)
 
     // Space, Return and any other key on any control of the bar: no button of
     // the window hears them, "ESCI" above all.
-    const std::int16_t counter = program().form3().Miocolor;
+    const std::int16_t counter = program().shared().Miocolor;
     for (QWidget *control : round) {
         control->setFocus();
         for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Space, Qt::Key_A, Qt::Key_Up, Qt::Key_PageDown})
@@ -435,7 +444,7 @@ TEST_F(PlayerTest, TheBarsKeysPlayPauseStepAndCloseAndSpaceNeverEnds)
         EXPECT_TRUE(player().isOpen()) << control->metaObject()->className();
     }
     EXPECT_FALSE(program().endRequested());
-    EXPECT_EQ(program().form3().Miocolor, counter); // "TRACCIA" was not pressed
+    EXPECT_EQ(program().shared().Miocolor, counter); // "TRACCIA" was not pressed
     EXPECT_EQ(program().current(), &form());
 
     // Esc closes it and gives the focus back to the box that had it.
@@ -483,8 +492,8 @@ TEST_F(PlayerTest, NoValueOfAnyWindowChangesAndNothingIsSaid)
 {
     open(QStringLiteral("1,5"), QStringLiteral("-2"));
     const plot::TracingState values = form().values;
-    const std::int16_t counter = program().form3().Miocolor;
-    const double ratio = program().form2().Incr;
+    const std::int16_t counter = program().shared().Miocolor;
+    const double ratio = program().shared().Incr;
     const std::size_t items = drawing().itemCount();
     // The boxes say otherwise now: the player keeps to the recorded increments.
     form().Text1->setText(QStringLiteral("abc"));
@@ -505,8 +514,8 @@ TEST_F(PlayerTest, NoValueOfAnyWindowChangesAndNothingIsSaid)
     EXPECT_TRUE(messages().texts.isEmpty());
     EXPECT_EQ(form().Text1->text(), QStringLiteral("abc"));
     EXPECT_EQ(form().Text2->text(), QStringLiteral("-2"));
-    EXPECT_EQ(program().form3().Miocolor, counter);
-    EXPECT_EQ(program().form2().Incr, ratio);
+    EXPECT_EQ(program().shared().Miocolor, counter);
+    EXPECT_EQ(program().shared().Incr, ratio);
     EXPECT_EQ(drawing().itemCount(), items);
     EXPECT_EQ(form().values.V1e, values.V1e);
     EXPECT_EQ(form().values.V2e, values.V2e);
@@ -515,8 +524,8 @@ TEST_F(PlayerTest, NoValueOfAnyWindowChangesAndNothingIsSaid)
     EXPECT_EQ(form().values.YE, values.YE);
     EXPECT_EQ(form().values.X1, values.X1);
     EXPECT_EQ(form().values.X2, values.X2);
-    EXPECT_EQ(toolkit::numberIn(program().form3().VALa), 86.0);
-    EXPECT_EQ(toolkit::numberIn(program().form3().VALd), -27.0);
+    EXPECT_EQ(toolkit::numberIn(program().shared().VALa), 86.0);
+    EXPECT_EQ(toolkit::numberIn(program().shared().VALd), -27.0);
     EXPECT_EQ(program().current(), &form());
 }
 
@@ -544,11 +553,10 @@ TEST_F(PlayerTest, TheLabelSaysWhatLeftTheFieldAndATracingThatStoppedEndsThere)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.tag);
         restart();
-        windows::Form3 &constants = program().form3();
-        constants.VALa = row.constants[0];
-        constants.VALb = row.constants[1];
-        constants.VALc = row.constants[2];
-        constants.VALd = row.constants[3];
+        program().shared().VALa = row.constants[0];
+        program().shared().VALb = row.constants[1];
+        program().shared().VALc = row.constants[2];
+        program().shared().VALd = row.constants[3];
         open(QString::fromUtf8(row.V1));
         messages().texts.clear();
         pauseAt(row.ALFA);
@@ -568,7 +576,7 @@ TEST_F(PlayerTest, ARightClickOnADotOpensItsTracingAtItsStepPaused)
     click(form().Command5); // then the increments 1 and 2, in 2 and 3
     const plot::TracingSetup setup = lastRecord().setup();
     const QPoint spot = pixelOf(setup, {74.5602, 9.8001}); // the first tracing's E at ALFA 30
-    const auto dot = windows::tracingDotAt(drawing(), spot);
+    const auto dot = document::tracingDotAt(drawing(), spot);
     ASSERT_TRUE(dot);
     ASSERT_EQ(dot->number, 1);
 
@@ -624,8 +632,8 @@ TEST_F(PlayerTest, RestingTheMouseOnADotTellsWhatItIs)
         QToolTip::hideText();
     }
     // Away from the dots, and on the axes, there is nothing to tell.
-    EXPECT_FALSE(windows::tracingDotAt(drawing(), {1800, 100}));
-    EXPECT_FALSE(windows::tracingDotAt(drawing(), pixelOf(setup, {-100, 0})));
+    EXPECT_FALSE(document::tracingDotAt(drawing(), {1800, 100}));
+    EXPECT_FALSE(document::tracingDotAt(drawing(), pixelOf(setup, {-100, 0})));
 }
 
 } // namespace

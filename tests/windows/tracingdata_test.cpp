@@ -174,12 +174,11 @@ TEST_F(TracingDataTest, TheNumbersAreThoseOfTheDotsTheTracingsDrew)
 TEST_F(TracingDataTest, AValueNotComputedIsAnEmptyCellAndHiddenTracingsAreLeftOut)
 {
     windows::Form4 &form = open();
-    windows::Form3 &constants = program().form3();
     // A at (300, 0): point 2 never in the field, point 1 up to ALFA 60.
-    constants.VALa = 300.0;
-    constants.VALb = 0.0;
-    constants.VALc = 50.0;
-    constants.VALd = 90.0;
+    program().shared().VALa = 300.0;
+    program().shared().VALb = 0.0;
+    program().shared().VALc = 50.0;
+    program().shared().VALd = 90.0;
     click(form.Command5);
     // The increment of OA too large from ALFA 82 on: the tracing stops there.
     testing_support::acceptDefaultConstants(program());
@@ -187,7 +186,7 @@ TEST_F(TracingDataTest, AValueNotComputedIsAnEmptyCellAndHiddenTracingsAreLeftOu
     click(form.Command5);
     messages().texts.clear();
     // The first tracing hidden: the others keep their numbers.
-    form.asOneChange([&form] { form.drawing().setHidden(1, true); });
+    form.plotDocument().setVisible(1, false);
 
     const std::vector<QStringList> rows = copied(form);
     EXPECT_TRUE(ofTracing(rows, QStringLiteral("1")).empty());
@@ -262,26 +261,26 @@ TEST_F(TracingDataTest, AFailedSaveSaysSoAndChangesNothing)
     windows::Form4 &form = open();
     click(form.Command5);
     const QImage before = form.drawing().image().copy();
-    form.Annulla(); // something to make again, which a failed save must not drop
+    form.undo(); // something to make again, which a failed save must not drop
     const QString path = folder.filePath(QStringLiteral("manca/dati.csv"));
     dialog.answerPath = path;
     messages().lastTitle.clear();
-    form.SalvaDati();
+    form.saveData();
     EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare i dati nel file ") + path));
     EXPECT_EQ(messages().lastTitle, QStringLiteral("MORVELTA"));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(form.history().canRedo());
-    form.Ripeti();
+    form.redo();
     EXPECT_EQ(form.drawing().image(), before);
-    EXPECT_EQ(program().form3().Miocolor, 2);
+    EXPECT_EQ(program().shared().Miocolor, 2);
 }
 
 TEST_F(TracingDataTest, ACancelledSaveWritesNothing)
 {
     windows::Form4 &form = open();
     dialog.answerPath.clear();
-    form.SalvaDati();
+    form.saveData();
     EXPECT_EQ(dialog.asked, 1);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(messages().texts.isEmpty());

@@ -84,7 +84,6 @@ protected:
 TEST_F(TracingListTest, ItListsTheTracingsSinceTheLastClearOldestFirst)
 {
     windows::Form4 &form = open();
-    windows::Form3 &constants = program().form3();
     form.Text1->setText(QStringLiteral("1"));
     form.Text2->setText(QStringLiteral("2,5"));
     click(form.Command5);
@@ -93,14 +92,14 @@ TEST_F(TracingListTest, ItListsTheTracingsSinceTheLastClearOldestFirst)
     // alone from 79 on.
     form.Text1->setText(QStringLiteral("0"));
     form.Text2->setText(QStringLiteral("0"));
-    constants.VALa = 200.0;
-    constants.VALb = 180.0;
-    constants.VALc = 470.0;
-    constants.VALd = 0.0;
+    program().shared().VALa = 200.0;
+    program().shared().VALb = 180.0;
+    program().shared().VALc = 470.0;
+    program().shared().VALd = 0.0;
     click(form.Command5);
     // The counter at 13: the first step in 14 and 15, the rest in 1 and 2.
     testing_support::acceptDefaultConstants(program());
-    constants.Miocolor = 13;
+    program().shared().Miocolor = 13;
     click(form.Command5);
 
     windows::TracingList &list = openList(form);
@@ -145,17 +144,17 @@ TEST_F(TracingListTest, ItFollowsTheDrawingWhileOpenAndKeepsItsCurrentRow)
     EXPECT_EQ(list.Rows->currentIndex().row(), 0);
     QTest::keyClick(list.Rows, Qt::Key_Z, Qt::ControlModifier); // undo works from the list too
     EXPECT_EQ(rowCount(list), 2);
-    EXPECT_EQ(program().form3().Miocolor, 2);
+    EXPECT_EQ(program().shared().Miocolor, 2);
     QTest::keyClick(list.Rows, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(rowCount(list), 3);
 
     click(form.Command2);
     EXPECT_EQ(rowCount(list), 1);
-    form.Annulla();
+    form.undo();
     EXPECT_EQ(rowCount(list), 3);
-    form.Annulla();
-    form.Annulla();
-    form.Annulla(); // the first activation: nothing left
+    form.undo();
+    form.undo();
+    form.undo(); // the first activation: nothing left
     EXPECT_EQ(rowCount(list), 0);
     EXPECT_FALSE(list.Elimina->isEnabled());
 }
@@ -194,14 +193,14 @@ TEST_F(TracingListTest, HidingShowingAndDeletingAreUndoStepsThatTheDrawingFollow
     click(list.Elimina);
     ASSERT_EQ(rowCount(list), 1);
     EXPECT_EQ(form.drawing().image(), drawnAfresh(form));
-    EXPECT_EQ(program().form3().Miocolor, 3); // what is deleted keeps its colours used
+    EXPECT_EQ(program().shared().Miocolor, 3); // what is deleted keeps its colours used
 
     // Each was one step.
     for (int i = 0; i < 4; ++i)
-        form.Annulla();
+        form.undo();
     EXPECT_EQ(rowCount(list), 3);
     EXPECT_EQ(form.drawing().image(), whole);
-    form.Annulla(); // the second tracing
+    form.undo(); // the second tracing
     EXPECT_EQ(rowCount(list), 2);
 }
 

@@ -1,9 +1,9 @@
-#include "windows/axes.h"
+#include "document/axes.h"
 
 #include "plot/precision.h"
 #include "toolkit/drawing.h"
 
-namespace windows {
+namespace document {
 
 Crossing setScale(toolkit::Drawing &d, const plot::AxesLayout &axes, double ratio)
 {
@@ -21,4 +21,4 @@ Crossing drawAxes(toolkit::Drawing &d, const plot::AxesLayout &axes, double rati
     return crossing;
 }
 
-} // namespace windows
+} // namespace document

@@ -8,7 +8,7 @@ namespace toolkit {
 class DrawingModel;
 }
 
-namespace windows {
+namespace document {
 
 // The numbers of the plot window's tracings, for a spreadsheet: a header row,
 // then one row for every step of every visible tracing, oldest first. A row
@@ -27,4 +27,4 @@ QString tracingTable(const toolkit::DrawingModel &model, QChar separator);
 // spreadsheets tell it from older encodings.
 QByteArray tracingCsv(const toolkit::DrawingModel &model);
 
-} // namespace windows
+} // namespace document

@@ -1,26 +1,22 @@
-#include "windows/picturetext.h"
+#include "document/picturetext.h"
 
 #include "toolkit/numbers.h"
 #include "toolkit/palette.h"
-#include "windows/records.h"
-#include "windows/texts.h"
+#include "document/records.h"
+#include "document/texts.h"
+#include "document/tracings.h"
 
 #include <algorithm>
 #include <array>
 
-namespace windows {
+namespace document {
 
 toolkit::PictureText pictureText(const toolkit::DrawingModel &model)
 {
     toolkit::PictureText text{text::kPictureTitle, {}, text::software()};
-    long long number = 0;
-    for (const toolkit::DrawingModel::Entry &entry : model.entries()) {
-        const auto *record = dynamic_cast<const TracingGroupRecord *>(entry.group->record());
-        if (record == nullptr)
-            continue;
-        ++number;
-        if (!entry.hidden)
-            text.lines.push_back(tracingLine(number, record->tracing));
+    for (const NumberedTracing &tracing : tracingsOf(model)) {
+        if (!tracing.entry->hidden)
+            text.lines.push_back(tracingLine(tracing.number, tracing.record->tracing));
     }
     return text;
 }
@@ -42,4 +38,4 @@ toolkit::CaptionLine tracingLine(long long number, const plot::TracingRecord &tr
     return {line, toolkit::paletteColor(colour).rgb()};
 }
 
-} // namespace windows
+} // namespace document

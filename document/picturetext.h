@@ -4,7 +4,7 @@
 #include "toolkit/drawingexport.h"
 #include "toolkit/drawingmodel.h"
 
-namespace windows {
+namespace document {
 
 // What a picture of the plot window's drawing says of itself, made from the
 // drawing alone, so that whatever saves or prints a drawing says the same:
@@ -19,4 +19,4 @@ toolkit::PictureText pictureText(const toolkit::DrawingModel &model);
 // step.
 toolkit::CaptionLine tracingLine(long long number, const plot::TracingRecord &tracing);
 
-} // namespace windows
+} // namespace document

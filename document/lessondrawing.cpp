@@ -1,15 +1,15 @@
-#include "windows/lessondrawing.h"
+#include "document/lessondrawing.h"
 
 #include "plot/axes.h"
 #include "plot/precision.h"
 #include "plot/tracing.h"
 #include "toolkit/drawing.h"
-#include "windows/records.h"
+#include "document/records.h"
 
 #include <memory>
 #include <utility>
 
-namespace windows {
+namespace document {
 
 std::vector<lesson::Entry> lessonDrawing(const toolkit::DrawingModel &model)
 {
@@ -72,4 +72,4 @@ InForce showLesson(toolkit::Drawing &drawing, const lesson::Lesson &opened)
     return inForce;
 }
 
-} // namespace windows
+} // namespace document

@@ -9,7 +9,7 @@
 // with it. A dot of a tracing carries plot::dotLabel() of its step and point;
 // a dot of a calibration pass its place in the pass.
 
-namespace windows {
+namespace document {
 
 // A set of axes, at the ratio in force when it was drawn.
 struct AxesRecord final : toolkit::GroupRecord {
@@ -44,4 +44,4 @@ inline const TracingGroupRecord *tracingOf(const toolkit::Group &group)
     return dynamic_cast<const TracingGroupRecord *>(group.record());
 }
 
-} // namespace windows
+} // namespace document

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lesson/lesson.h"
-#include "windows/axes.h"
+#include "document/axes.h"
 
 #include <vector>
 
@@ -14,7 +14,7 @@ class DrawingModel;
 // of axes and each tracing, oldest first. The plot window and the command
 // line use the same two functions, so that a lesson shows alike in both.
 
-namespace windows {
+namespace document {
 
 // What a drawing holds, as a lesson's drawing. A group that is neither axes
 // nor a tracing is left out; a tracing keeps the increments of its first
@@ -35,4 +35,4 @@ struct InForce {
 // at the scale in force.
 InForce showLesson(toolkit::Drawing &drawing, const lesson::Lesson &opened);
 
-} // namespace windows
+} // namespace document

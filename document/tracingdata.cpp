@@ -1,14 +1,15 @@
-#include "windows/tracingdata.h"
+#include "document/tracingdata.h"
 
 #include "plot/tracing.h"
 #include "toolkit/drawingmodel.h"
 #include "toolkit/numbers.h"
-#include "windows/records.h"
-#include "windows/texts.h"
+#include "document/records.h"
+#include "document/texts.h"
+#include "document/tracings.h"
 
 #include <QStringList>
 
-namespace windows {
+namespace document {
 
 namespace {
 
@@ -48,21 +49,16 @@ QString tracingTable(const toolkit::DrawingModel &model, QChar separator)
 {
     QString table;
     addRow(table, text::kDataColumns, separator);
-    long long tracings = 0;
-    for (const toolkit::DrawingModel::Entry &entry : model.entries()) {
-        const TracingGroupRecord *made = tracingOf(*entry.group);
-        if (made == nullptr)
+    for (const NumberedTracing &numbered : tracingsOf(model)) {
+        if (numbered.entry->hidden)
             continue;
-        ++tracings;
-        if (entry.hidden)
-            continue;
-        const plot::TracingRecord &tracing = made->tracing;
+        const plot::TracingRecord &tracing = numbered.record->tracing;
         const plot::TracingSetup setup = tracing.setup();
         for (int ALFA = 0; ALFA < tracing.steps; ++ALFA) {
             const plot::TracingRecord::Increments read = tracing.incrementsAt(ALFA);
             const plot::Step step = plot::tracingStep(setup, ALFA, read.V1e, read.V2e);
             addRow(table,
-                   {toolkit::integerToText(tracings), toolkit::integerToText(ALFA), valueIf(!step.stopped, step.X1),
+                   {toolkit::integerToText(numbered.number), toolkit::integerToText(ALFA), valueIf(!step.stopped, step.X1),
                     valueIf(!step.stopped, step.Y1), valueIf(step.hasPoint2, step.X2),
                     valueIf(step.hasPoint2, step.Y2), valueIf(step.hasPointE, step.XE),
                     valueIf(step.hasPointE, step.YE), drawn(step.drawsPoint1()), drawn(step.drawsPoint2()),
@@ -78,4 +74,4 @@ QByteArray tracingCsv(const toolkit::DrawingModel &model)
     return QByteArrayLiteral("\xEF\xBB\xBF") + tracingTable(model, toolkit::fieldSeparator()).toUtf8();
 }
 
-} // namespace windows
+} // namespace document

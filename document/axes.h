@@ -6,7 +6,7 @@ namespace toolkit {
 class Drawing;
 }
 
-namespace windows {
+namespace document {
 
 struct Crossing {
     float CX;
@@ -22,4 +22,4 @@ Crossing drawAxes(toolkit::Drawing &drawing, const plot::AxesLayout &axes, doubl
 Crossing setScale(toolkit::Drawing &drawing, const plot::AxesLayout &axes, double ratio);
 
 
-} // namespace windows
+} // namespace document

@@ -1,0 +1,292 @@
+#include "document/texts.h"
+
+#include "toolkit/numbers.h"
+
+#include <QDir>
+#include <QLocale>
+
+namespace document::text {
+
+QString of(plot::Message message)
+{
+    switch (message) {
+    case plot::Message::OutsideFieldXE:
+        return kOutsideFieldXE;
+    case plot::Message::OutsideFieldYE:
+        return kOutsideFieldYE;
+    case plot::Message::IncrementOATooLarge:
+        return kIncrementOATooLarge;
+    case plot::Message::MissingVALa:
+        return kVALaNotANumber;
+    case plot::Message::MissingVALb:
+        return kVALbNotANumber;
+    case plot::Message::MissingVALc:
+        return kVALcNotANumber;
+    case plot::Message::MissingVALd:
+        return kVALdNotANumber;
+    }
+    return {};
+}
+
+QString pictureNotSaved(const QString &path)
+{
+    return QStringLiteral("Impossibile salvare l'immagine nel file %1").arg(QDir::toNativeSeparators(path));
+}
+
+namespace {
+
+QString degrees(int ALFA)
+{
+    return QStringLiteral("ALFA = %1°").arg(toolkit::intToText(static_cast<std::int16_t>(ALFA)));
+}
+
+// A point from the crossing of the axes, y upwards, to two decimals.
+QString coordinates(double x, double y)
+{
+    return QStringLiteral("x = %1   y = %2").arg(toolkit::fixedToText(x, 2), toolkit::fixedToText(y, 2));
+}
+
+} // namespace
+
+QString lessonNotSaved(const QString &path)
+{
+    return QStringLiteral("Impossibile salvare la lezione nel file %1").arg(QDir::toNativeSeparators(path));
+}
+
+namespace {
+
+QString expected(const lesson::Error &error)
+{
+    switch (error.expected) {
+    case lesson::Expected::Number:
+        return QStringLiteral("un numero");
+    case lesson::Expected::NumberOrNull:
+        return QStringLiteral("un numero o null");
+    case lesson::Expected::WholeNumber:
+        return QStringLiteral("un numero intero");
+    case lesson::Expected::Version:
+        return QStringLiteral("un numero di versione, intero da 1 in su");
+    case lesson::Expected::Boolean:
+        return QStringLiteral("true o false");
+    case lesson::Expected::List:
+        return error.length >= 0 ? QStringLiteral("una lista di %1 elementi").arg(error.length)
+                                 : QStringLiteral("una lista");
+    case lesson::Expected::Object:
+        return QStringLiteral("un oggetto");
+    case lesson::Expected::AxesOrTracing:
+        return QStringLiteral("un oggetto con «axes» o con «tracing»");
+    }
+    return {};
+}
+
+QString whatIsWrong(const lesson::Error &error)
+{
+    const QString key = error.key;
+    switch (error.problem) {
+    case lesson::Problem::Unreadable:
+        return QStringLiteral("il file non si può leggere");
+    case lesson::Problem::TooLarge:
+        return QStringLiteral("il file è più grande di 16 MB");
+    case lesson::Problem::NotJson:
+        return QStringLiteral("il testo non è JSON valido (errore alla posizione %1)")
+            .arg(QLocale().toString(static_cast<qlonglong>(error.found)));
+    case lesson::Problem::NotALesson:
+        return QStringLiteral("il file non è una lezione di MORVELTA");
+    case lesson::Problem::NewerVersion:
+        return QStringLiteral("è della versione %1 del formato, più recente della %2 che il programma sa leggere")
+            .arg(toolkit::doubleToText(error.found), QLocale().toString(lesson::kVersion));
+    case lesson::Problem::MissingKey:
+        return QStringLiteral("manca «%1»").arg(key);
+    case lesson::Problem::WrongType:
+        return QStringLiteral("«%1» deve essere %2").arg(key, expected(error));
+    case lesson::Problem::NotFinite:
+        return key.isEmpty() ? QStringLiteral("il file contiene un numero non finito")
+                             : QStringLiteral("«%1» non è un numero finito").arg(key);
+    case lesson::Problem::RatioOutOfRange:
+        return QStringLiteral("«%1» vale %2, fuori dall'intervallo da %3 a %4")
+            .arg(key, toolkit::doubleToText(error.found), toolkit::doubleToText(lesson::kLowestRatio),
+                 toolkit::doubleToText(lesson::kHighestRatio));
+    case lesson::Problem::CounterOutOfRange:
+        return QStringLiteral("«%1» vale %2, fuori dall'intervallo da 0 a %3")
+            .arg(key, toolkit::doubleToText(error.found), QLocale().toString(lesson::kHighestCounter));
+    case lesson::Problem::TooManyEntries:
+        return QStringLiteral("«%1» ha %2 elementi, più dei %3 che una lezione può avere")
+            .arg(key, QLocale().toString(static_cast<qlonglong>(error.found)),
+                 QLocale().toString(static_cast<qulonglong>(lesson::kMaxEntries)));
+    }
+    return {};
+}
+
+} // namespace
+
+QString stepLabel(const plot::Step &step)
+{
+    QString outcome;
+    if (step.stopped)
+        outcome = kIncrementOATooLarge;
+    else if (!step.drawsPoint1())
+        outcome = kOnOA + QStringLiteral(" fuori campo");
+    else if (!step.drawsPoint2())
+        outcome = kOnAB + QStringLiteral(" fuori campo");
+    else if (!step.drawsPointE)
+        outcome = QStringLiteral("E fuori campo");
+    else
+        outcome = QStringLiteral("E: ") + coordinates(step.XE, step.YE);
+    return degrees(step.ALFA) + QStringLiteral("   ") + outcome;
+}
+
+QString colourName(int paletteIndex)
+{
+    static const QString names[] = {
+        QStringLiteral("nero"),          QStringLiteral("blu scuro"),     QStringLiteral("verde scuro"),
+        QStringLiteral("ciano scuro"),   QStringLiteral("rosso scuro"),   QStringLiteral("magenta scuro"),
+        QStringLiteral("oliva"),         QStringLiteral("grigio chiaro"), QStringLiteral("grigio scuro"),
+        QStringLiteral("blu"),           QStringLiteral("verde"),         QStringLiteral("ciano"),
+        QStringLiteral("rosso"),         QStringLiteral("magenta"),       QStringLiteral("giallo"),
+        QStringLiteral("bianco"),
+    };
+    if (paletteIndex < 0 || paletteIndex >= static_cast<int>(std::size(names)))
+        return names[0];
+    return names[paletteIndex];
+}
+
+QString dotDescription(const plot::TracingRecord &tracing, int number, std::uint16_t label)
+{
+    const int ALFA = plot::stepOf(label);
+    const plot::TracingRecord::Increments increments = tracing.incrementsAt(ALFA);
+    const plot::Step step = plot::tracingStep(tracing.setup(), ALFA, increments.V1e, increments.V2e);
+    const auto colour = [](int index) {
+        return QStringLiteral("%1 (%2)").arg(toolkit::intToText(static_cast<std::int16_t>(index)), colourName(index));
+    };
+    QString point;
+    double x = step.X1;
+    double y = step.Y1;
+    switch (plot::roleOf(label)) {
+    case plot::Role::OnOA:
+        point = kOnOA;
+        break;
+    case plot::Role::OnAB:
+        point = kOnAB;
+        x = step.X2;
+        y = step.Y2;
+        break;
+    case plot::Role::EndE:
+        point = kEndE;
+        x = step.XE;
+        y = step.YE;
+        break;
+    }
+    const auto &[VALa, VALb, VALc, VALd] = tracing.constants;
+    const int first = tracing.colourAt(ALFA);
+    return QStringList{
+        QStringLiteral("Tracciato %1, colori %2 e %3")
+            .arg(toolkit::integerToText(number), colour(first), colour(first + 1)),
+        point + QStringLiteral(", ") + degrees(ALFA),
+        coordinates(x, y),
+        QStringLiteral("OA = %1   angolo di OA = %2°").arg(toolkit::doubleToText(VALa), toolkit::doubleToText(VALb)),
+        QStringLiteral("AB = %1   angolo di AB = %2°").arg(toolkit::doubleToText(VALc), toolkit::doubleToText(VALd)),
+        QStringLiteral("incremento OA = %1   incremento AB = %2")
+            .arg(toolkit::doubleToText(increments.V1e), toolkit::doubleToText(increments.V2e)),
+    }
+        .join(QLatin1Char('\n'));
+}
+
+QString lessonRefused(const QString &path, const lesson::Error &error)
+{
+    return QStringLiteral("La lezione %1 non si può aprire: %2.").arg(QDir::toNativeSeparators(path), whatIsWrong(error));
+}
+
+QString commandLineHelp(const QStringList &formats)
+{
+    return QStringLiteral(
+               "Uso: morvelta [LEZIONE]\n"
+               "     morvelta --export USCITA [--size LARGHEZZAxALTEZZA] LEZIONE\n"
+               "\n"
+               "MORVELTA traccia le curve piane generate da due segmenti.\n"
+               "\n"
+               "  LEZIONE                    una lezione salvata (.morvelta): il programma si apre\n"
+               "                             sulla finestra del grafico, con il disegno e i valori\n"
+               "                             della lezione\n"
+               "  --export USCITA            scrive il disegno della lezione nel file USCITA, senza\n"
+               "                             aprire finestre; il formato segue l'estensione: %1\n"
+               "  --size LARGHEZZAxALTEZZA   la dimensione del disegno in pixel (1920x1080 se non è data)\n"
+               "  -h, --help                 mostra questo aiuto\n"
+               "  -v, --version              mostra la versione\n"
+               "\n"
+               "Stato d'uscita: 0 riuscito, 1 lezione inutilizzabile o file non scritto, 2 uso sbagliato.\n")
+        .arg(formats.join(QStringLiteral(", ")));
+}
+
+QString unknownOption(const QString &option)
+{
+    return QStringLiteral("opzione sconosciuta: %1 (morvelta --help mostra l'aiuto)").arg(option);
+}
+
+QString missingValue(const QString &option)
+{
+    return QStringLiteral("manca il valore di %1 (morvelta --help mostra l'aiuto)").arg(option);
+}
+
+QString badSize(const QString &size, int largest)
+{
+    return QStringLiteral("dimensione non valida: «%1»; si scrive LARGHEZZAxALTEZZA, in pixel da 1 a %2, "
+                          "per esempio 1920x1080")
+        .arg(size)
+        .arg(largest);
+}
+
+QString unknownFormat(const QString &suffix, const QStringList &formats)
+{
+    return QStringLiteral("formato d'uscita sconosciuto: «%1»; si può scrivere %2")
+        .arg(suffix, formats.join(QStringLiteral(", ")));
+}
+
+QString formatNotYet(const QString &suffix, const QStringList &formats)
+{
+    return QStringLiteral("il formato %1 non è ancora disponibile; si può scrivere %2")
+        .arg(suffix, formats.join(QStringLiteral(", ")));
+}
+
+QString notWritten(const QString &path)
+{
+    return QStringLiteral("impossibile scrivere il file %1").arg(QDir::toNativeSeparators(path));
+}
+
+QString software()
+{
+    return kProgramTitle + QLatin1Char(' ') + QStringLiteral(MORVELTA_VERSION);
+}
+
+QString tracingCaption(const QString &number, const QString &OA, const QString &angleOA, const QString &AB,
+                       const QString &angleAB, const QString &incrementOA, const QString &incrementAB)
+{
+    return QStringLiteral("%1: OA %2, angolo %3; AB %4, angolo %5; incrementi %6, %7")
+        .arg(number, OA, angleOA, AB, angleAB, incrementOA, incrementAB);
+}
+
+QString laterIncrements(const QString &step, const QString &incrementOA, const QString &incrementAB)
+{
+    return QStringLiteral("; dal passo %1 incrementi %2, %3").arg(step, incrementOA, incrementAB);
+}
+
+QString dataNotSaved(const QString &path)
+{
+    return QStringLiteral("Impossibile salvare i dati nel file %1").arg(QDir::toNativeSeparators(path));
+}
+
+QString hideStep(long long tracing)
+{
+    return QStringLiteral("nascondi %1").arg(toolkit::integerToText(tracing));
+}
+
+QString showStep(long long tracing)
+{
+    return QStringLiteral("mostra %1").arg(toolkit::integerToText(tracing));
+}
+
+QString deleteStep(long long tracing)
+{
+    return QStringLiteral("elimina %1").arg(toolkit::integerToText(tracing));
+}
+
+} // namespace document::text

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "lesson/lesson.h"
+#include "plot/tracing.h"
+
+#include <QString>
+#include <QStringList>
+
+// The program's own words, each written once: the title of its message box,
+// its messages and the texts of what the plot window adds to its designed
+// controls, the list of tracings among them. The captions of the designed controls stand with their layouts.
+
+namespace document::text {
+
+inline const QString kProgramTitle = QStringLiteral("MORVELTA");
+
+// The title window's page, as assistive technologies name it.
+inline const QString kTitlePage = QStringLiteral("Frontespizio");
+
+// The calibration window.
+inline const QString kRatioRefused = QStringLiteral("Impostare la risoluzione SCHERMO");
+
+// A constant that is not a number, in the constants window and at a tracing.
+inline const QString kVALaNotANumber = QStringLiteral("VALa non è un numero");
+inline const QString kVALbNotANumber = QStringLiteral("VALb non è un numero");
+inline const QString kVALcNotANumber = QStringLiteral("VALc non è un numero");
+inline const QString kVALdNotANumber = QStringLiteral("VALd non è un numero");
+
+// The plot window's increment boxes and tracing.
+inline const QString kIncrementOANotANumber = QStringLiteral("Incremento OA non è un numero");
+inline const QString kIncrementABNotANumber = QStringLiteral("Incremento AB non è un numero");
+inline const QString kOutsideFieldXE = QStringLiteral("fuori campo XE");
+inline const QString kOutsideFieldYE = QStringLiteral("fuori campo YE");
+inline const QString kIncrementOATooLarge = QStringLiteral("Incremento OA troppo grande");
+
+// What a tracing reports.
+QString of(plot::Message message);
+
+// The drawing's pictures.
+inline const QString kCopyPicture = QStringLiteral("Copia immagine");
+inline const QString kSavePicture = QStringLiteral("Salva immagine…");
+inline const QString kSavePictureCaption = QStringLiteral("Salva immagine");
+inline const QString kSuggestedPicture = QStringLiteral("morvelta.png");
+inline const QString kPngFilter = QStringLiteral("Immagine PNG (*.png)");
+inline const QString kSvgFilter = QStringLiteral("Disegno vettoriale SVG (*.svg)");
+QString pictureNotSaved(const QString &path);
+
+// The construction player and the tooltip on a dot of the plot window.
+inline const QString kShowConstruction = QStringLiteral("Mostra la costruzione");
+inline const QString kShowConstructionHere = QStringLiteral("Mostra la costruzione da qui");
+inline const QString kPlay = QStringLiteral("Riproduci");
+inline const QString kPause = QStringLiteral("Pausa");
+inline const QString kStepBack = QStringLiteral("Passo indietro");
+inline const QString kStepForward = QStringLiteral("Passo avanti");
+inline const QString kStepSlider = QStringLiteral("ALFA");
+inline const QString kSpeed = QStringLiteral("Velocità");
+inline const QString kSpeedUnit = QStringLiteral(" passi/s");
+inline const QString kClosePlayer = QStringLiteral("Chiudi");
+inline const QString kPlayerBar = QStringLiteral("Costruzione");
+inline const QString kOnOA = QStringLiteral("punto su OA");
+inline const QString kOnAB = QStringLiteral("punto su AB");
+inline const QString kEndE = QStringLiteral("estremo E");
+// What the player shows beside the chain at a step: ALFA and E, or what left the field.
+QString stepLabel(const plot::Step &step);
+// The name of a palette colour.
+QString colourName(int paletteIndex);
+// What the tooltip tells of a dot of a tracing: the tracing's number in
+// the drawing and its colours, which point of which step, where it lies
+// from the crossing of the axes, and the constants and increments.
+QString dotDescription(const plot::TracingRecord &tracing, int number, std::uint16_t label);
+// Lessons, saved and opened in the plot window.
+inline const QString kSaveLesson = QStringLiteral("Salva lezione…");
+inline const QString kOpenLesson = QStringLiteral("Apri lezione…");
+inline const QString kSaveLessonCaption = QStringLiteral("Salva lezione");
+inline const QString kOpenLessonCaption = QStringLiteral("Apri lezione");
+inline const QString kSuggestedLesson = QStringLiteral("lezione.morvelta");
+inline const QString kLessonFilter = QStringLiteral("Lezione MORVELTA (*.morvelta)");
+QString lessonNotSaved(const QString &path);
+// Why the lesson in a file cannot be used.
+QString lessonRefused(const QString &path, const lesson::Error &error);
+
+// The command line. Each complaint is one line, after the program's name.
+QString commandLineHelp(const QStringList &formats);
+QString unknownOption(const QString &option);
+QString missingValue(const QString &option);
+inline const QString kExportNeedsOne = QStringLiteral("--export scrive una lezione alla volta: "
+                                                      "morvelta --export USCITA [--size LARGHEZZAxALTEZZA] LEZIONE");
+inline const QString kOneLessonAtATime = QStringLiteral("si apre una lezione alla volta: morvelta [LEZIONE]");
+inline const QString kSizeWithoutExport = QStringLiteral("--size vale solo con --export");
+QString badSize(const QString &size, int largest);
+QString unknownFormat(const QString &suffix, const QStringList &formats);
+QString formatNotYet(const QString &suffix, const QStringList &formats);
+QString notWritten(const QString &path);
+
+// Printing the drawing, and what every picture of it says of itself.
+inline const QString kPdfFilter = QStringLiteral("Documento PDF (*.pdf)");
+inline const QString kPrint = QStringLiteral("Stampa…");
+inline const QString kPrintPreview = QStringLiteral("Anteprima di stampa…");
+inline const QString kPrintCaption = QStringLiteral("Stampa");
+inline const QString kPrintPreviewCaption = QStringLiteral("Anteprima di stampa");
+inline const QString kNotPrinted = QStringLiteral("Impossibile stampare il disegno");
+inline const QString kPictureTitle = QStringLiteral("MORVELTA - DUE SEGMENTI");
+// The program and its version.
+QString software();
+// A tracing: its number, the constants and the increments it began with,
+// as regional texts.
+QString tracingCaption(const QString &number, const QString &OA, const QString &angleOA, const QString &AB,
+                       const QString &angleAB, const QString &incrementOA, const QString &incrementAB);
+// Added for each step from which a tracing read other increments.
+QString laterIncrements(const QString &step, const QString &incrementOA, const QString &incrementAB);
+
+// Undo and redo of the drawing: the entries read "Annulla" and "Ripeti"
+// followed by the step they take back or make again.
+inline const QString kUndo = QStringLiteral("Annulla");
+inline const QString kRedo = QStringLiteral("Ripeti");
+inline const QString kActivationStep = QStringLiteral("attivazione");
+inline const QString kTracingStep = QStringLiteral("traccia");
+inline const QString kClearStep = QStringLiteral("cancellazione");
+inline const QString kLessonStep = QStringLiteral("apertura della lezione");
+QString hideStep(long long tracing);
+QString showStep(long long tracing);
+QString deleteStep(long long tracing);
+
+// The list of tracings.
+inline const QString kShowTracingList = QStringLiteral("Elenco dei tracciati…");
+inline const QString kTracingListTitle = QStringLiteral("Elenco dei tracciati");
+inline const QString kTracingListName = QStringLiteral("Tracciati");
+inline const QString kTracingListHelp =
+    QStringLiteral("La casella di un tracciato lo mostra o lo nasconde; Elimina lo toglie dal disegno.");
+inline const QString kDeleteTracing = QStringLiteral("Elimina");
+// Its columns, in order.
+inline const QStringList kTracingListColumns = {
+    QStringLiteral("N."),         QStringLiteral("Colore 1 e 2"),  QStringLiteral("Colore E"),
+    QStringLiteral("OA"),         QStringLiteral("Angolo OA"),     QStringLiteral("AB"),
+    QStringLiteral("Angolo AB"),  QStringLiteral("Incremento OA"), QStringLiteral("Incremento AB"),
+    QStringLiteral("Punti"),      QStringLiteral("Messaggi"),
+};
+
+// The numbers of the tracings, for a spreadsheet.
+inline const QString kCopyData = QStringLiteral("Copia i dati");
+inline const QString kSaveData = QStringLiteral("Salva i dati…");
+inline const QString kSaveDataCaption = QStringLiteral("Salva i dati");
+inline const QString kSuggestedData = QStringLiteral("morvelta.csv");
+inline const QString kCsvFilter = QStringLiteral("Tabella CSV (*.csv)");
+// The table's columns, in order, and how it says whether a point was drawn.
+inline const QStringList kDataColumns = {
+    QStringLiteral("tracciato"),         QStringLiteral("ALFA"),
+    QStringLiteral("X1"),                QStringLiteral("Y1"),
+    QStringLiteral("X2"),                QStringLiteral("Y2"),
+    QStringLiteral("XE"),                QStringLiteral("YE"),
+    QStringLiteral("punto 1 disegnato"), QStringLiteral("punto 2 disegnato"),
+    QStringLiteral("punto E disegnato"),
+};
+inline const QString kDrawn = QStringLiteral("sì");
+inline const QString kNotDrawn = QStringLiteral("no");
+QString dataNotSaved(const QString &path);
+
+} // namespace document::text
