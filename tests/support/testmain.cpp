@@ -1,6 +1,6 @@
 // The main of every widget test: the offscreen platform with one 1920 × 1080
 // screen at 96 dpi unless the environment names another platform than offscreen, and the
-// message recorder in place of the real box.
+// message recorder in place of the real box, and settings of its own.
 
 #include "support.h"
 
@@ -53,6 +53,18 @@ void chooseRuntimeFolder()
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 }
 
+// The program's settings go where the desktop says; each test process keeps
+// its own, empty at the start, so that no test reads what another left or
+// what the user keeps.
+std::filesystem::path chooseSettingsFolder()
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("morvelta-settings-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    return folder;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -60,11 +72,14 @@ int main(int argc, char *argv[])
     ::testing::InitGoogleTest(&argc, argv);
     const std::filesystem::path screen = chooseOffscreenPlatform();
     chooseRuntimeFolder();
+    const std::filesystem::path settings = chooseSettingsFolder();
     qInstallMessageHandler(quieterMessages);
     QApplication application(argc, argv);
     if (!screen.empty())
         std::filesystem::remove(screen);
     QApplication::setQuitOnLastWindowClosed(false);
     toolkit::MessageBox::replace(&testing_support::messages());
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    std::filesystem::remove_all(settings);
+    return failed;
 }
