@@ -238,36 +238,20 @@ TEST_F(Activation, SwitchingBackToThePlotDuringItsMessageStartsNoSecondTracing)
 // The file dialog, the print dialog and the preview suspend the plot
 // window's handler just as a message box does: a switch made while one is
 // open takes effect once it has closed.
-class SwitchingSaveDialog final : public toolkit::SaveDialog {
-public:
-    explicit SwitchingSaveDialog(app::Registry &program) : m_program(program) {}
-
-    QString getSaveFileName(const QString &, const QString &, const QString &, QString *) override
+// Dialogs during which the window system switches to the calibration
+// window: the ratio seen while one is open tells whether a set-up ran.
+struct SwitchingDialogs {
+    explicit SwitchingDialogs(app::Registry &program)
     {
-        switchWhileOpen();
-        return {}; // the user cancels
-    }
-    bool choosePrinter(QPrinter &, const QString &) override
-    {
-        switchWhileOpen();
-        return false;
-    }
-    void preview(QPrinter &, const QString &, const std::function<void(QPrinter &)> &) override
-    {
-        switchWhileOpen();
+        dialogs.whileOpen = [this, &program](const testing_support::ScriptedDialogs::Asked &) {
+            QWindowSystemInterface::handleWindowActivated(program.form2().windowHandle());
+            processEvents();
+            ratioWhileOpen = program.shared().Incr;
+        };
     }
 
+    testing_support::ScriptedDialogs dialogs; // each cancelled
     double ratioWhileOpen = 0;
-
-private:
-    void switchWhileOpen()
-    {
-        QWindowSystemInterface::handleWindowActivated(m_program.form2().windowHandle());
-        processEvents();
-        ratioWhileOpen = m_program.shared().Incr;
-    }
-
-    app::Registry &m_program;
 };
 
 TEST_F(Activation, ASwitchWhileAFileOrPrintDialogIsOpenTakesEffectOnceItCloses)
@@ -288,8 +272,8 @@ TEST_F(Activation, ASwitchWhileAFileOrPrintDialogIsOpenTakesEffectOnceItCloses)
         showAndSettle(WindowName::Form4);
         program.shared().Incr = 0.99;
 
-        SwitchingSaveDialog switching(program);
-        toolkit::SaveDialog::replace(&switching);
+        SwitchingDialogs switching(program);
+        toolkit::SaveDialog::replace(&switching.dialogs);
         (program.form4().*dialog.handler)();
         toolkit::SaveDialog::replace(nullptr);
         EXPECT_EQ(switching.ratioWhileOpen, 0.99); // no set-up while the dialog was open
@@ -300,25 +284,6 @@ TEST_F(Activation, ASwitchWhileAFileOrPrintDialogIsOpenTakesEffectOnceItCloses)
 }
 
 // The same for the dialog that opens a lesson.
-class SwitchingOpenDialog final : public toolkit::SaveDialog {
-public:
-    explicit SwitchingOpenDialog(app::Registry &program) : m_program(program) {}
-
-    QString getSaveFileName(const QString &, const QString &, const QString &, QString *) override { return {}; }
-    QString getOpenFileName(const QString &, const QString &, const QString &) override
-    {
-        QWindowSystemInterface::handleWindowActivated(m_program.form2().windowHandle());
-        processEvents();
-        ratioWhileOpen = m_program.shared().Incr;
-        return {}; // the user cancels
-    }
-
-    double ratioWhileOpen = 0;
-
-private:
-    app::Registry &m_program;
-};
-
 TEST_F(Activation, ASwitchWhileTheOpenDialogIsOpenTakesEffectOnceItCloses)
 {
     app::Registry &program = registry();
@@ -327,11 +292,11 @@ TEST_F(Activation, ASwitchWhileTheOpenDialogIsOpenTakesEffectOnceItCloses)
     showAndSettle(WindowName::Form4);
     program.shared().Incr = 0.99;
 
-    SwitchingOpenDialog dialog(program);
-    toolkit::SaveDialog::replace(&dialog);
+    SwitchingDialogs switching(program);
+    toolkit::SaveDialog::replace(&switching.dialogs);
     program.form4().openLesson();
     toolkit::SaveDialog::replace(nullptr);
-    EXPECT_EQ(dialog.ratioWhileOpen, 0.99);
+    EXPECT_EQ(switching.ratioWhileOpen, 0.99);
     processEvents();
     EXPECT_EQ(program.current(), &program.form2());
     EXPECT_EQ(program.shared().Incr, 0.51);

@@ -168,17 +168,6 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay)
     EXPECT_TRUE(version.err.isEmpty());
 }
 
-class SavingDialog final : public toolkit::SaveDialog {
-public:
-    QString getSaveFileName(const QString &, const QString &, const QString &filters, QString *selected) override
-    {
-        if (selected != nullptr)
-            *selected = filters.split(QStringLiteral(";;")).constFirst();
-        return path;
-    }
-    QString path;
-};
-
 QByteArray contents(const QString &path)
 {
     QFile file(path);
@@ -223,21 +212,21 @@ protected:
             plot.resize(size);
             processEvents();
         }
-        dialog.path = file(name);
+        dialog.answerPath = file(name);
         plot.savePicture();
         return contents(file(name));
     }
 
     QTemporaryDir folder;
-    SavingDialog dialog;
+    testing_support::ScriptedDialogs dialog;
 };
 
 TEST_F(ExportTest, EachFormatIsTheFileThePlotWindowSaves)
 {
     const QByteArray png = savedByThePlotWindow(QSize(1920, 1080), "finestra.png");
-    dialog.path = file("finestra.svg");
+    dialog.answerPath = file("finestra.svg");
     registry().form4().savePicture();
-    const QByteArray svg = contents(dialog.path);
+    const QByteArray svg = contents(dialog.answerPath);
     ASSERT_FALSE(png.isEmpty());
     ASSERT_TRUE(svg.startsWith("<?xml"));
 
@@ -255,7 +244,7 @@ TEST_F(ExportTest, EachFormatIsTheFileThePlotWindowSaves)
 
     // A PDF carries the moment it was made: the same page, the same words
     // and the same description of itself are what must agree.
-    dialog.path = file("finestra.pdf");
+    dialog.answerPath = file("finestra.pdf");
     registry().form4().savePicture();
     const Ran asPdf = runProgram({QStringLiteral("--export"), file("riga.pdf"), lessonPath()});
     EXPECT_EQ(asPdf.status, 0) << asPdf.err.toStdString();
@@ -278,9 +267,9 @@ TEST_F(ExportTest, TheNumbersAreTheFileThePlotWindowSaves)
 {
     app::start(registry(), lessonPath());
     processEvents();
-    dialog.path = file("finestra.csv");
+    dialog.answerPath = file("finestra.csv");
     registry().form4().saveData();
-    const QByteArray saved = contents(dialog.path);
+    const QByteArray saved = contents(dialog.answerPath);
     // The lesson's visible tracings, 91 steps each, under a header.
     ASSERT_EQ(saved.count('\n'), 1 + 2 * 91);
 

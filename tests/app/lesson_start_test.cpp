@@ -32,12 +32,6 @@ using testing_support::processEvents;
 using testing_support::retype;
 using windows::WindowName;
 
-class SavingDialog final : public toolkit::SaveDialog {
-public:
-    QString getSaveFileName(const QString &, const QString &, const QString &, QString *) override { return path; }
-    QString path;
-};
-
 // What the user sees of a run: the drawing's pixels and every value a lesson holds.
 struct Seen {
     QImage drawing;
@@ -107,7 +101,7 @@ protected:
     QString file(const char *name) const { return folder.filePath(QLatin1String(name)); }
 
     QTemporaryDir folder;
-    SavingDialog dialog;
+    testing_support::ScriptedDialogs dialog;
 };
 
 TEST_F(LessonStartTest, ALessonSavedOpensInTheNextRunAsItWasSaved)
@@ -117,7 +111,7 @@ TEST_F(LessonStartTest, ALessonSavedOpensInTheNextRunAsItWasSaved)
     click(plot.Command5);
     retype(plot.Text2, QStringLiteral("-1,5"));
     click(plot.Command5);
-    dialog.path = file("lezione.morvelta");
+    dialog.answerPath = file("lezione.morvelta");
     plot.saveLesson();
     const Seen saved = seen();
     ASSERT_EQ(saved.groups, 4U);

@@ -202,25 +202,6 @@ const std::vector<QString> &numbersAtTheLimits()
     return texts;
 }
 
-// Stands in for the plot window's file dialog while a lesson is saved or
-// opened: it answers with the file the soak chose.
-class LessonDialog final : public toolkit::SaveDialog {
-public:
-    QString getSaveFileName(const QString &, const QString &, const QString &, QString *) override
-    {
-        ++asked;
-        return answer;
-    }
-    QString getOpenFileName(const QString &, const QString &, const QString &) override
-    {
-        ++asked;
-        return answer;
-    }
-
-    QString answer;
-    int asked = 0;
-};
-
 // Lessons that cannot be used, each for one of the reasons a file is refused.
 const std::vector<std::pair<const char *, QByteArray>> &brokenLessons()
 {
@@ -272,6 +253,7 @@ public:
     void run()
     {
         messages().whileOpen = [this](const QString &text) { whileABoxIsOpen(text); };
+        answerDialogsAtRandom();
         toolkit::SaveDialog::replace(&m_dialogs);
         // A real dialog would wait for a user: one that opens anyway is
         // closed and reported.
@@ -299,12 +281,12 @@ public:
         std::printf("soak: seed %llu, %ld actions, %ld program runs, %ld ended through ESCI, "
                     "%ld through the close of the last window, %ld reached the plot, %ld actions with it open "
                     "(%ld with its history, list or numbers), %lld messages, "
-                    "%d file and print dialogs stood in for, %ld actions with the player open, %ld closes of the player; "
+                    "%ld file and print dialogs stood in for, %ld actions with the player open, %ld closes of the player; "
                     "lessons: %ld saved, %ld opened, %ld refused; "
                     "%ld calibration images checked after a pass that cleared or covered others\n",
                     static_cast<unsigned long long>(m_seed), m_done, m_runs, m_esciEnds, m_closeEnds,
                     m_plotRuns + (program().hasForm4() ? 1 : 0), m_plotActions, m_historyActions, m_messages,
-                    m_dialogs.opened, m_playerOpenActions, m_playerCloses, m_lessonsSaved, m_lessonsOpened,
+                    static_cast<long>(m_dialogs.asked.size()), m_playerOpenActions, m_playerCloses, m_lessonsSaved, m_lessonsOpened,
                     m_lessonsRefused, m_calibrationChecks);
     }
 
@@ -531,41 +513,41 @@ private:
         maybeBringToFront(&plotWindow);
         QWidget *target = plotWindow.focusWidget() != nullptr ? plotWindow.focusWidget() : &plotWindow;
         const int choice = m_dice.below(10);
-        const int asked = m_lessonDialog.asked;
+        const std::size_t asked = m_lessonDialog.asked.size();
         // Bringing the window to the front may have run its set-up, and its words.
         const qsizetype said = messages().texts.size();
         if (choice < 4) {
             const bool nowhere = m_dice.oneIn(8);
-            m_lessonDialog.answer = m_folder.filePath(nowhere ? QStringLiteral("manca/lezione.morvelta")
+            m_lessonDialog.answerPath = m_lessonDialog.openPath = m_folder.filePath(nowhere ? QStringLiteral("manca/lezione.morvelta")
                                                         : QStringLiteral("lezione-%1.morvelta").arg(m_dice.below(6)));
-            note("Ctrl+Shift+S to " + describe(target) + ", the dialog answers " + utf8(m_lessonDialog.answer));
+            note("Ctrl+Shift+S to " + describe(target) + ", the dialog answers " + utf8(m_lessonDialog.answerPath));
             const lesson::Lesson shown = plotWindow.lesson();
             withTheLessonDialog([target] { QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); });
-            if (m_lessonDialog.asked == asked)
+            if (m_lessonDialog.asked.size() == asked)
                 return; // the window was not the active one: no shortcut
             if (nowhere) {
-                if (messages().texts.size() != said + 1 || QFile::exists(m_lessonDialog.answer))
+                if (messages().texts.size() != said + 1 || QFile::exists(m_lessonDialog.answerPath))
                     m_lessonFault = "a lesson that could not be written was not reported, or left a file";
                 return;
             }
-            const lesson::ReadResult saved = lesson::readFile(m_lessonDialog.answer);
+            const lesson::ReadResult saved = lesson::readFile(m_lessonDialog.answerPath);
             if (!std::holds_alternative<lesson::Lesson>(saved) || !(std::get<lesson::Lesson>(saved) == shown))
                 m_lessonFault = "a saved lesson does not hold what the plot window showed";
-            if (!m_goodLessons.contains(m_lessonDialog.answer))
-                m_goodLessons << m_lessonDialog.answer;
+            if (!m_goodLessons.contains(m_lessonDialog.answerPath))
+                m_goodLessons << m_lessonDialog.answerPath;
             ++m_lessonsSaved;
             return;
         }
         const bool broken = choice >= 8;
         const auto &brokenOnes = brokenLessons();
-        m_lessonDialog.answer = broken ? (m_dice.oneIn(8) ? m_folder.filePath(QStringLiteral("manca.morvelta"))
+        m_lessonDialog.answerPath = m_lessonDialog.openPath = broken ? (m_dice.oneIn(8) ? m_folder.filePath(QStringLiteral("manca.morvelta"))
                                                     : m_folder.filePath(QLatin1String(
                                                           brokenOnes[static_cast<std::size_t>(m_dice.below(static_cast<int>(brokenOnes.size())))].first)))
                                  : m_goodLessons.at(m_dice.below(static_cast<int>(m_goodLessons.size())));
-        note("Ctrl+O to " + describe(target) + ", the dialog answers " + utf8(m_lessonDialog.answer));
+        note("Ctrl+O to " + describe(target) + ", the dialog answers " + utf8(m_lessonDialog.answerPath));
         const Values before = valuesNow();
         withTheLessonDialog([target] { QTest::keyClick(target, Qt::Key_O, Qt::ControlModifier); });
-        if (m_lessonDialog.asked == asked)
+        if (m_lessonDialog.asked.size() == asked)
             return;
         if (broken) {
             if (messages().texts.size() != said + 1 || !(valuesNow() == before))
@@ -573,7 +555,7 @@ private:
             ++m_lessonsRefused;
             return;
         }
-        const lesson::ReadResult read = lesson::readFile(m_lessonDialog.answer);
+        const lesson::ReadResult read = lesson::readFile(m_lessonDialog.answerPath);
         const auto *opened = std::get_if<lesson::Lesson>(&read);
         if (opened == nullptr || messages().texts.size() != said) {
             m_lessonFault = "a good lesson was refused, or opened with a word";
@@ -1201,71 +1183,38 @@ private:
         window->close();
     }
 
-    // Stands in for the file dialog, the print dialog and the preview. It
-    // answers at random: cancel, a file in a scratch folder, or one in a
-    // folder that does not exist; while it is open the user may switch
-    // windows, as while a message box is.
-    class StandInDialogs final : public toolkit::SaveDialog {
-    public:
-        explicit StandInDialogs(Soak &soak) : m_soak(soak) {}
-
-        QString getSaveFileName(const QString &caption, const QString & /*directory*/, const QString &filters,
-                                QString *selectedFilter) override
-        {
-            open(caption);
-            const QStringList offered = filters.split(QStringLiteral(";;"));
-            if (selectedFilter != nullptr)
-                *selectedFilter = offered[m_soak.m_dice.below(static_cast<int>(offered.size()))];
-            return answer(QStringLiteral("immagine")); // the filter chosen gives the suffix
-        }
-        bool choosePrinter(QPrinter &printer, const QString &caption) override
-        {
-            open(caption);
-            return printsTo(printer, answer(QStringLiteral("stampa.pdf")));
-        }
-        // The user prints from the preview, or closes it.
-        void preview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint) override
-        {
-            open(caption);
-            if (printsTo(printer, answer(QStringLiteral("anteprima.pdf"))))
-                paint(printer);
-        }
-
-        int opened = 0;
-
-    private:
-        void open(const QString &caption)
-        {
-            ++opened;
-            m_soak.note("the dialog " + shown(caption) + " opens");
-            m_soak.whileABoxIsOpen(caption);
-        }
-        QString answer(const QString &name)
-        {
-            switch (m_soak.m_dice.below(3)) {
+    // The file dialog, the print dialog and the preview answer at random:
+    // cancel, a file in a scratch folder, or one in a folder that does not
+    // exist; while one is open the user may switch windows, as while a
+    // message box is.
+    void answerDialogsAtRandom()
+    {
+        using Asked = testing_support::ScriptedDialogs::Asked;
+        using DialogKind = testing_support::ScriptedDialogs::Kind;
+        m_dialogs.whileOpen = [this](const Asked &asked) {
+            note("the dialog " + shown(asked.caption) + " opens");
+            whileABoxIsOpen(asked.caption);
+            // The filter chosen gives a saved picture its suffix.
+            const QStringList offered = asked.filters.split(QStringLiteral(";;"));
+            m_dialogs.answerFilter = offered[m_dice.below(static_cast<int>(offered.size()))];
+        };
+        m_dialogs.answer = [this](const Asked &asked) {
+            const QString name = asked.kind == DialogKind::Save    ? QStringLiteral("immagine")
+                                 : asked.kind == DialogKind::Print ? QStringLiteral("stampa.pdf")
+                                                                   : QStringLiteral("anteprima.pdf");
+            switch (m_dice.below(3)) {
             case 0:
-                m_soak.note("  and is cancelled");
-                return {};
+                note("  and is cancelled");
+                return QString();
             case 1:
-                m_soak.note("  and is answered with a scratch file");
-                return m_folder.filePath(name);
+                note("  and is answered with a scratch file");
+                return m_dialogFolder.filePath(name);
             default:
-                m_soak.note("  and is answered with a folder that does not exist");
-                return m_folder.filePath(QStringLiteral("manca/") + name);
+                note("  and is answered with a folder that does not exist");
+                return m_dialogFolder.filePath(QStringLiteral("manca/") + name);
             }
-        }
-        static bool printsTo(QPrinter &printer, const QString &path)
-        {
-            if (path.isEmpty())
-                return false;
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(path);
-            return true;
-        }
-
-        Soak &m_soak;
-        QTemporaryDir m_folder;
-    };
+        };
+    }
 
     // The plot's drawing copied, saved, printed or previewed through the
     // keys, from wherever the focus is: none of it may change the program,
@@ -1442,13 +1391,16 @@ private:
     long m_plotActions = 0;
     long m_historyActions = 0;
     long long m_messages = 0;
-    StandInDialogs m_dialogs{*this};
+    testing_support::ScriptedDialogs m_dialogs;
+    QTemporaryDir m_dialogFolder;
     Snapshot m_playerAction;
     bool m_playerWasOpen = false;
     qint64 m_playerClock = 0;
     long m_playerOpenActions = 0;
     long m_playerCloses = 0;
-    LessonDialog m_lessonDialog;
+    // While a lesson is saved or opened, the file dialog answers with the
+    // file the soak chose.
+    testing_support::ScriptedDialogs m_lessonDialog;
     QTemporaryDir m_folder;
     QStringList m_goodLessons;
     std::string m_lessonFault;

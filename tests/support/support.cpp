@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include <QPrinter>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
@@ -28,6 +30,59 @@ MessageRecorder &messages()
 {
     static MessageRecorder recorder;
     return recorder;
+}
+
+QString ScriptedDialogs::answered(Asked &&asking, const QString &path)
+{
+    asked.push_back(std::move(asking));
+    if (whileOpen)
+        whileOpen(asked.back());
+    return answer ? answer(asked.back()) : path;
+}
+
+QString ScriptedDialogs::getSaveFileName(const QString &caption, const QString &directory, const QString &filters,
+                                         QString *selectedFilter)
+{
+    const QString path = answered({Kind::Save, caption, directory, filters}, answerPath);
+    if (selectedFilter != nullptr)
+        *selectedFilter = answerFilter.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : answerFilter;
+    return path;
+}
+
+QString ScriptedDialogs::getOpenFileName(const QString &caption, const QString &directory, const QString &filters)
+{
+    return answered({Kind::Open, caption, directory, filters}, openPath);
+}
+
+bool ScriptedDialogs::printsTo(QPrinter &printer, Kind kind, const QString &caption)
+{
+    const QString path =
+        answered({kind, caption, {}, {}, printer.pageLayout().orientation(), toolkit::MessageBox::isOpen()}, printPath);
+    if (path.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    return true;
+}
+
+bool ScriptedDialogs::choosePrinter(QPrinter &printer, const QString &caption)
+{
+    return printsTo(printer, Kind::Print, caption);
+}
+
+void ScriptedDialogs::preview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint)
+{
+    // The user prints from the preview, or closes it.
+    if (printsTo(printer, Kind::Preview, caption))
+        paint(printer);
+}
+
+QStringList ScriptedDialogs::captions() const
+{
+    QStringList seen;
+    for (const Asked &a : asked)
+        seen << a.caption;
+    return seen;
 }
 
 void processEvents(int milliseconds)

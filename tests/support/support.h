@@ -1,12 +1,14 @@
 #pragma once
 
 #include "toolkit/messagebox.h"
+#include "toolkit/savedialog.h"
 
 #include <QColor>
 #include <QImage>
 #include <QLocale>
 #include <QMap>
 #include <QObject>
+#include <QPageLayout>
 #include <QRect>
 #include <QRegion>
 #include <QStringList>
@@ -16,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QAbstractButton;
 class QLineEdit;
@@ -35,6 +38,47 @@ public:
 };
 
 MessageRecorder &messages();
+
+// Stands in for the file dialogs, the print dialog and the print preview:
+// answers each as the user would, and notes what each was asked.
+class ScriptedDialogs final : public toolkit::SaveDialog {
+public:
+    enum class Kind { Save, Open, Print, Preview };
+    struct Asked {
+        Kind kind;
+        QString caption;
+        QString directory; // the folder, or the path, the dialog starts at
+        QString filters;
+        QPageLayout::Orientation orientation = QPageLayout::Portrait; // the printer's, for a page
+        bool boxOpen = false; // whether a message box was open meanwhile
+    };
+
+    QString getSaveFileName(const QString &caption, const QString &directory, const QString &filters,
+                            QString *selectedFilter) override;
+    QString getOpenFileName(const QString &caption, const QString &directory, const QString &filters) override;
+    bool choosePrinter(QPrinter &printer, const QString &caption) override;
+    void preview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint) override;
+
+    // The answers; an empty one cancels. The print dialog and the preview
+    // print into a PDF file.
+    QString answerPath; // where to save
+    QString openPath;   // which file to open
+    QString printPath;  // the PDF file a page is printed into
+    QString answerFilter; // the file type chosen; the first offered when empty
+    // When given, answers every dialog in place of the paths above.
+    std::function<QString(const Asked &)> answer;
+    // Runs while a dialog is open, before it answers.
+    std::function<void(const Asked &)> whileOpen;
+
+    std::vector<Asked> asked;
+    // The captions of the dialogs asked, in order.
+    QStringList captions() const;
+    const Asked &last() const { return asked.back(); }
+
+private:
+    QString answered(Asked &&asking, const QString &path);
+    bool printsTo(QPrinter &printer, Kind kind, const QString &caption);
+};
 
 // Lets queued events, activations and paints through.
 void processEvents(int milliseconds = 0);

@@ -48,18 +48,6 @@ void WindowTest::showAndSettle(windows::WindowName window)
     processEvents();
 }
 
-QString ScriptedSaveDialog::getSaveFileName(const QString &caption, const QString &directory, const QString &filters,
-                                            QString *selectedFilter)
-{
-    ++asked;
-    askedCaption = caption;
-    askedDirectory = directory;
-    offeredFilters = filters;
-    if (selectedFilter != nullptr)
-        *selectedFilter = answerFilter.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : answerFilter;
-    return answerPath;
-}
-
 void rightClickDrawing(windows::Form4 &form, const std::function<void(QMenu &)> &look, std::optional<QPoint> spot)
 {
     const QPoint at = spot.value_or(form.surface().rect().center() + QPoint(300, 0));

@@ -2,7 +2,6 @@
 
 #include "support.h"
 #include "toolkit/activation.h"
-#include "toolkit/savedialog.h"
 #include "windows/navigator.h"
 #include "windows/windowset.h"
 
@@ -75,20 +74,6 @@ private:
     std::optional<TestWindows> m_program;
 };
 
-// Answers the save dialog as the user would, and notes what it was asked.
-class ScriptedSaveDialog final : public toolkit::SaveDialog {
-public:
-    QString getSaveFileName(const QString &caption, const QString &directory, const QString &filters,
-                            QString *selectedFilter) override;
-
-    QString answerPath;
-    QString answerFilter; // the first offered when empty
-    int asked = 0;
-    QString askedCaption;
-    QString askedDirectory;
-    QString offeredFilters;
-};
-
 // The state in which the plot window is first opened on the usual road: the
 // ratio 0.55 and the default constants 86, 55, 112 and -27 accepted.
 void acceptDefaultConstants(document::SharedValues &shared);
@@ -103,7 +88,7 @@ template <typename Program> void acceptDefaultConstants(Program &program)
 
 // The plot window on the usual road, a stand-in for its file and print
 // dialogs, an empty clipboard and a scratch folder for what it writes.
-template <typename Dialog> class PlotWindowTest : public WindowTest {
+class PlotWindowTest : public WindowTest {
 protected:
     void SetUp() override
     {
@@ -129,7 +114,7 @@ protected:
     QStringList filesWritten() const { return QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
 
     QTemporaryDir folder;
-    Dialog dialog;
+    ScriptedDialogs dialog;
 };
 
 // A right click on the plot window's drawing, by default away from the

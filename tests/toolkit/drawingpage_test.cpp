@@ -220,16 +220,10 @@ TEST_F(DrawingPageTest, ThePdfNamesItsTitleCreatorAndSubject)
     }
 }
 
-// A dialog that answers only where to save, as a test's stand-in may.
-class SaveOnly final : public toolkit::SaveDialog {
-public:
-    QString getSaveFileName(const QString &, const QString &, const QString &, QString *) override { return {}; }
-};
-
 TEST_F(DrawingPageTest, AStandInThatDoesNotAnswerPrintingCancelsIt)
 {
     makeDrawing({400, 300});
-    SaveOnly dialog;
+    testing_support::ScriptedDialogs dialog; // which answers no print dialog
     toolkit::SaveDialog::replace(&dialog);
     const toolkit::PictureText text{QStringLiteral("Titolo"), {}, QStringLiteral("Programma")};
     EXPECT_EQ(toolkit::printDrawing(drawing, text, 1, QStringLiteral("Stampa")), toolkit::Printed::Cancelled);

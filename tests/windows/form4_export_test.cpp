@@ -35,7 +35,7 @@ using testing_support::kPoint1Y;
 using testing_support::kPointEX;
 using testing_support::kPointEY;
 
-class DrawingExportTest : public testing_support::PlotWindowTest<testing_support::ScriptedSaveDialog> {};
+class DrawingExportTest : public testing_support::PlotWindowTest {};
 
 TEST_F(DrawingExportTest, CtrlCPutsTheDrawingOnTheClipboard)
 {
@@ -92,8 +92,8 @@ TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopySavePrintAndPreview)
                                     QStringLiteral("Stampa…\tCtrl+P"), QStringLiteral("Anteprima di stampa…\tCtrl+Shift+P"),
                                     QStringLiteral("Salva lezione…\tCtrl+Shift+S"),
                                     QStringLiteral("Apri lezione…\tCtrl+O")}));
-    EXPECT_EQ(dialog.asked, 1);
-    EXPECT_EQ(dialog.askedCaption, QStringLiteral("Salva immagine"));
+    EXPECT_EQ(dialog.asked.size(), 1U);
+    EXPECT_EQ(dialog.last().caption, QStringLiteral("Salva immagine"));
 }
 
 // The SVG's rectangles and lines with their attributes, in document order.
@@ -181,10 +181,10 @@ TEST_F(DrawingExportTest, CtrlSSavesTheDotsAndAxesAsVectorsAtTheirUserCoordinate
     dialog.answerFilter = windows::text::kSvgFilter;
     form.Text2->setFocus(); // Ctrl+S works from an increment box too
     QTest::keyClick(form.Text2, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(dialog.asked, 1);
-    EXPECT_TRUE(dialog.offeredFilters.contains(QLatin1String("*.png")));
-    EXPECT_TRUE(dialog.offeredFilters.contains(QLatin1String("*.svg")));
-    EXPECT_EQ(dialog.offeredFilters, QStringLiteral("Immagine PNG (*.png);;Disegno vettoriale SVG (*.svg);;"
+    EXPECT_EQ(dialog.asked.size(), 1U);
+    EXPECT_TRUE(dialog.last().filters.contains(QLatin1String("*.png")));
+    EXPECT_TRUE(dialog.last().filters.contains(QLatin1String("*.svg")));
+    EXPECT_EQ(dialog.last().filters, QStringLiteral("Immagine PNG (*.png);;Disegno vettoriale SVG (*.svg);;"
                                                     "Documento PDF (*.pdf)")); // the picture first
     EXPECT_TRUE(messages().texts.isEmpty());
     EXPECT_EQ(filesWritten(), QStringList(QStringLiteral("disegno.svg"))); // the filter's suffix added
@@ -274,7 +274,7 @@ TEST_F(DrawingExportTest, ACancelledDialogWritesNothing)
     windows::Form4 &form = open();
     dialog.answerPath.clear();
     QTest::keyClick(form.Command3, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_EQ(dialog.asked.size(), 1U);
     EXPECT_TRUE(filesWritten().isEmpty());
     EXPECT_TRUE(messages().texts.isEmpty());
 }

@@ -34,37 +34,16 @@ using testing_support::processEvents;
 using testing_support::retype;
 using windows::WindowName;
 
-// Answers the file dialog as the user would, and notes what it was asked.
-class LessonDialog final : public toolkit::SaveDialog {
-public:
-    QString getSaveFileName(const QString &caption, const QString &directory, const QString &filters,
-                            QString *selectedFilter) override
-    {
-        asked << QStringLiteral("save");
-        askedCaption = caption;
-        suggested = directory;
-        offered = filters;
-        if (selectedFilter != nullptr)
-            *selectedFilter = filters;
-        return savePath;
-    }
+using Kind = testing_support::ScriptedDialogs::Kind;
 
-    QString getOpenFileName(const QString &caption, const QString &directory, const QString &filters) override
-    {
-        asked << QStringLiteral("open");
-        askedCaption = caption;
-        suggested = directory;
-        offered = filters;
-        return openPath;
-    }
-
-    QString savePath;
-    QString openPath;
-    QStringList asked;
-    QString askedCaption;
-    QString suggested;
-    QString offered;
-};
+// The kinds of the dialogs asked, in order.
+std::vector<Kind> kindsAsked(const testing_support::ScriptedDialogs &dialog)
+{
+    std::vector<Kind> kinds;
+    for (const auto &asked : dialog.asked)
+        kinds.push_back(asked.kind);
+    return kinds;
+}
 
 // What the program holds that a lesson sets, and the drawing's pixels.
 struct Held {
@@ -93,7 +72,7 @@ struct Held {
     bool operator==(const Held &) const = default;
 };
 
-class Form4LessonTest : public testing_support::PlotWindowTest<LessonDialog> {
+class Form4LessonTest : public testing_support::PlotWindowTest {
 protected:
     Held held()
     {
@@ -132,24 +111,24 @@ protected:
 TEST_F(Form4LessonTest, TheKeysSaveAndOpenThroughTheFileDialogFromAnyControl)
 {
     windows::Form4 &form = open();
-    dialog.savePath = file("lezione");
+    dialog.answerPath = file("lezione");
     form.Text2->setFocus(); // an increment box claims neither key
     QTest::keyClick(form.Text2, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(dialog.asked, QStringList(QStringLiteral("save")));
-    EXPECT_EQ(dialog.askedCaption, QStringLiteral("Salva lezione"));
-    EXPECT_EQ(dialog.offered, QStringLiteral("Lezione MORVELTA (*.morvelta)"));
+    EXPECT_EQ(kindsAsked(dialog), std::vector{Kind::Save});
+    EXPECT_EQ(dialog.last().caption, QStringLiteral("Salva lezione"));
+    EXPECT_EQ(dialog.last().filters, QStringLiteral("Lezione MORVELTA (*.morvelta)"));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_EQ(dialog.suggested, QDir(documents.isEmpty() ? QDir::homePath() : documents).filePath(QStringLiteral("lezione.morvelta")));
+    EXPECT_EQ(dialog.last().directory, QDir(documents.isEmpty() ? QDir::homePath() : documents).filePath(QStringLiteral("lezione.morvelta")));
     // The suffix of the filter is added to a name typed without it.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList(QStringLiteral("lezione.morvelta")));
     EXPECT_TRUE(messages().texts.isEmpty());
 
     dialog.openPath = file("lezione.morvelta");
     QTest::keyClick(form.Command3, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(dialog.asked, QStringList({QStringLiteral("save"), QStringLiteral("open")}));
-    EXPECT_EQ(dialog.askedCaption, QStringLiteral("Apri lezione"));
-    EXPECT_EQ(dialog.offered, QStringLiteral("Lezione MORVELTA (*.morvelta)"));
-    EXPECT_EQ(dialog.suggested, documents.isEmpty() ? QDir::homePath() : documents);
+    EXPECT_EQ(kindsAsked(dialog), (std::vector{Kind::Save, Kind::Open}));
+    EXPECT_EQ(dialog.last().caption, QStringLiteral("Apri lezione"));
+    EXPECT_EQ(dialog.last().filters, QStringLiteral("Lezione MORVELTA (*.morvelta)"));
+    EXPECT_EQ(dialog.last().directory, documents.isEmpty() ? QDir::homePath() : documents);
     EXPECT_TRUE(messages().texts.isEmpty());
     EXPECT_EQ(program().current(), &form);
 }
@@ -186,7 +165,7 @@ TEST_F(Form4LessonTest, AnOpenedLessonReplacesEverythingAndDrawsAsItWasSavedWith
     ASSERT_EQ(messages().texts.size(), 1 + 4); // too large; four times "fuori campo XE"
     messages().texts.clear();
 
-    dialog.savePath = file("lezione.morvelta");
+    dialog.answerPath = file("lezione.morvelta");
     form.saveLesson();
     const Held saved = held();
     click(form.Command5);
@@ -389,7 +368,7 @@ TEST_F(Form4LessonTest, ACancelledDialogChangesNothing)
     const Held before = held();
     form.openLesson();
     form.saveLesson();
-    EXPECT_EQ(dialog.asked, QStringList({QStringLiteral("open"), QStringLiteral("save")}));
+    EXPECT_EQ(kindsAsked(dialog), (std::vector{Kind::Open, Kind::Save}));
     EXPECT_EQ(held(), before);
     EXPECT_TRUE(messages().texts.isEmpty());
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
@@ -399,7 +378,7 @@ TEST_F(Form4LessonTest, ALessonThatCannotBeWrittenIsReportedAndLeavesNoFile)
 {
     windows::Form4 &form = open();
     const QString path = file("manca/lezione.morvelta");
-    dialog.savePath = path;
+    dialog.answerPath = path;
     form.saveLesson();
     EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare la lezione nel file ") + path));
     EXPECT_TRUE(QDir(folder.path()).isEmpty());

@@ -51,55 +51,6 @@ using windows::WindowName;
 const QString kFirstLine = QStringLiteral("1: OA 86, angolo 55; AB 112, angolo -27; incrementi 0, 0");
 const QString kSoftware = QStringLiteral("MORVELTA " MORVELTA_VERSION);
 
-// Answers the file dialog, the print dialog and the preview as a user would:
-// with the path given, a printer that writes a PDF file there, or, without a
-// path, by cancelling. It notes what it was asked.
-class ScriptedDialogs final : public toolkit::SaveDialog {
-public:
-    QString getSaveFileName(const QString &caption, const QString & /*directory*/, const QString & /*filters*/,
-                            QString *selectedFilter) override
-    {
-        asked.push_back(caption);
-        if (selectedFilter != nullptr)
-            *selectedFilter = windows::text::kPdfFilter;
-        return answerPath;
-    }
-
-    bool choosePrinter(QPrinter &printer, const QString &caption) override
-    {
-        note(printer, caption);
-        if (answerPath.isEmpty())
-            return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(answerPath);
-        return true;
-    }
-
-    // The user prints from the preview, or closes it.
-    void preview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint) override
-    {
-        note(printer, caption);
-        if (answerPath.isEmpty())
-            return;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(answerPath);
-        paint(printer);
-    }
-
-    QString answerPath;
-    QStringList asked;
-    QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    bool modalWhileOpen = false;
-
-private:
-    void note(const QPrinter &printer, const QString &caption)
-    {
-        asked.push_back(caption);
-        orientation = printer.pageLayout().orientation();
-        modalWhileOpen = toolkit::MessageBox::isOpen();
-    }
-};
-
 void press(QWidget *target, Qt::KeyboardModifiers modifiers, Qt::Key key)
 {
     QTest::keyClick(target, key, modifiers);
@@ -122,7 +73,22 @@ const Route kRoutes[] = {
     {"Ctrl+S saves as PDF", Qt::ControlModifier, Qt::Key_S, QStringLiteral("Salva immagine"), true},
 };
 
-class Form4PrintTest : public testing_support::PlotWindowTest<ScriptedDialogs> {};
+// Each dialog answers with the path given, the print dialog and the preview
+// with a printer that writes a PDF file there; the file dialog offers PDF.
+class Form4PrintTest : public testing_support::PlotWindowTest {
+protected:
+    void SetUp() override
+    {
+        PlotWindowTest::SetUp();
+        dialog.answerFilter = windows::text::kPdfFilter;
+    }
+
+    void answerWith(const QString &path)
+    {
+        dialog.answerPath = path;
+        dialog.printPath = path;
+    }
+};
 
 // The dots of the drawing where the page shows them: the drawing's
 // rectangle on the page is found by its background, and a user point lands
@@ -141,10 +107,10 @@ TEST_F(Form4PrintTest, ThePageIsTheDrawingInProportionWithALineForEachTracing)
     for (const Route &route : kRoutes) {
         SCOPED_TRACE(route.what);
         const QString path = folder.filePath(QString::fromLatin1(route.what) + QStringLiteral(".pdf"));
-        dialog.answerPath = path;
+        answerWith(path);
         dialog.asked.clear();
         press(form.Command3, route.modifiers, route.key);
-        EXPECT_EQ(dialog.asked, QStringList(route.caption));
+        EXPECT_EQ(dialog.captions(), QStringList(route.caption));
         EXPECT_TRUE(messages().texts.isEmpty());
         ASSERT_TRUE(QFile::exists(path));
 
@@ -278,7 +244,7 @@ TEST_F(Form4PrintTest, OnlyVisibleTracingsHaveALineAndEachKeepsItsNumber)
     EXPECT_EQ(QColor::fromRgb(text.lines[1].colour), toolkit::paletteColor(3));
 
     const QString path = folder.filePath(QStringLiteral("stampa.pdf"));
-    dialog.answerPath = path;
+    answerWith(path);
     press(form.Command3, Qt::ControlModifier, Qt::Key_P);
     const QString printed = pdfText(path);
     EXPECT_TRUE(printed.contains(second)) << printed.toStdString();
@@ -322,9 +288,9 @@ TEST_F(Form4PrintTest, ACancelledOrFailedPageWritesNothing)
         SCOPED_TRACE(refusal.what);
         messages().texts.clear();
         dialog.asked.clear();
-        dialog.answerPath = refusal.answer.isEmpty() ? QString() : folder.filePath(refusal.answer);
+        answerWith(refusal.answer.isEmpty() ? QString() : folder.filePath(refusal.answer));
         press(form.Command3, refusal.modifiers, refusal.key);
-        EXPECT_EQ(dialog.asked.size(), 1);
+        EXPECT_EQ(dialog.asked.size(), 1U);
         const QString failure = refusal.printing ? windows::text::kNotPrinted
                                                  : windows::text::pictureNotSaved(dialog.answerPath);
         EXPECT_EQ(messages().texts, refusal.fails ? QStringList(failure) : QStringList());
@@ -364,13 +330,10 @@ TEST_F(Form4PrintTest, PrintingStartsInTheDrawingsOrientationFromAnyFocus)
                                                       Qt::ControlModifier | Qt::ShiftModifier}) {
             form.Text1->setFocus();
             dialog.asked.clear();
-            dialog.modalWhileOpen = false;
-            dialog.orientation = shape.orientation == QPageLayout::Landscape ? QPageLayout::Portrait
-                                                                              : QPageLayout::Landscape;
             press(form.Text1, modifiers, Qt::Key_P);
-            EXPECT_EQ(dialog.asked.size(), 1);
-            EXPECT_EQ(dialog.orientation, shape.orientation);
-            EXPECT_TRUE(dialog.modalWhileOpen);
+            EXPECT_EQ(dialog.asked.size(), 1U);
+            EXPECT_EQ(dialog.last().orientation, shape.orientation);
+            EXPECT_TRUE(dialog.last().boxOpen);
             EXPECT_EQ(form.Text1->text(), QStringLiteral("0")); // the box took no key
         }
     }
@@ -405,7 +368,7 @@ TEST_F(Form4PrintTest, SavedAndCopiedPicturesNameTheirTracings)
     const QString description =
         kFirstLine + QStringLiteral("\n2: OA 86, angolo 55; AB 112, angolo -27; incrementi 0, -2");
 
-    dialog.answerPath = folder.filePath(QStringLiteral("disegno.svg"));
+    answerWith(folder.filePath(QStringLiteral("disegno.svg")));
     press(form.Command3, Qt::ControlModifier, Qt::Key_S);
     QFile svg(dialog.answerPath);
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
@@ -419,7 +382,7 @@ TEST_F(Form4PrintTest, SavedAndCopiedPicturesNameTheirTracings)
     EXPECT_EQ(texts.value(QStringLiteral("title")).toStdString(), "MORVELTA - DUE SEGMENTI");
     EXPECT_EQ(texts.value(QStringLiteral("desc")).toStdString(), description.toStdString());
 
-    dialog.answerPath = folder.filePath(QStringLiteral("disegno.png"));
+    answerWith(folder.filePath(QStringLiteral("disegno.png")));
     press(form.Command3, Qt::ControlModifier, Qt::Key_S);
     EXPECT_EQ(pngTextKeys(dialog.answerPath),
               QStringList({QStringLiteral("Description"), QStringLiteral("Software"), QStringLiteral("Title")}));

@@ -41,28 +41,6 @@ using testing_support::messages;
 using testing_support::processEvents;
 using windows::WindowName;
 
-// File and print dialogs that the user cancels.
-class CancelledSaveDialog final : public toolkit::SaveDialog {
-public:
-    QString getSaveFileName(const QString &, const QString &, const QString &, QString *) override
-    {
-        ++asked;
-        return {};
-    }
-    QString getOpenFileName(const QString &, const QString &, const QString &) override
-    {
-        ++asked;
-        return {};
-    }
-    bool choosePrinter(QPrinter &, const QString &) override
-    {
-        ++asked;
-        return false;
-    }
-    void preview(QPrinter &, const QString &, const std::function<void(QPrinter &)> &) override { ++asked; }
-    int asked = 0;
-};
-
 // What the drawing was at the moment the player's bar went away.
 class CloseWatcher final : public QObject {
 public:
@@ -329,7 +307,7 @@ TEST_F(PlayerTest, OneStepRepaintsOnlyWhatTheChainAndTheDotsItRevealsChanged)
 
 TEST_F(PlayerTest, EveryWayOfClosingItLeavesTheDrawingAsItWasPixelForPixel)
 {
-    CancelledSaveDialog dialog;
+    testing_support::ScriptedDialogs dialog; // the user cancels each
     QGuiApplication::clipboard()->clear();
     using Action = std::function<void()>;
     const struct {
@@ -389,7 +367,7 @@ TEST_F(PlayerTest, EveryWayOfClosingItLeavesTheDrawingAsItWasPixelForPixel)
             EXPECT_EQ(program().shared().Incr, ratio); // no set-up ran
         }
     }
-    EXPECT_EQ(dialog.asked, 6); // saving, printing, the preview, saving and opening a lesson, saving the data
+    EXPECT_EQ(dialog.asked.size(), 6U); // saving, printing, the preview, saving and opening a lesson, saving the data
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
 }
 

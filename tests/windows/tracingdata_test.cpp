@@ -60,7 +60,7 @@ struct KnownStep {
     double X1, Y1, X2, Y2, XE, YE;
 };
 
-class TracingDataTest : public testing_support::PlotWindowTest<testing_support::ScriptedSaveDialog> {
+class TracingDataTest : public testing_support::PlotWindowTest {
 protected:
 
     static std::vector<QStringList> copied(windows::Form4 &form)
@@ -236,9 +236,9 @@ TEST_F(TracingDataTest, TheCsvFileFollowsTheRegionalSettings)
         const QString name = QString::fromLatin1(c.tag).section(QLatin1Char(':'), 0, 0);
         dialog.answerPath = folder.filePath(name); // the suffix comes from the filter
         QTest::keyClick(form.Command3, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_EQ(dialog.askedCaption, QStringLiteral("Salva i dati"));
-        EXPECT_EQ(dialog.offeredFilters, QStringLiteral("Tabella CSV (*.csv)"));
-        EXPECT_TRUE(dialog.askedDirectory.endsWith(QStringLiteral("/morvelta.csv")));
+        EXPECT_EQ(dialog.last().caption, QStringLiteral("Salva i dati"));
+        EXPECT_EQ(dialog.last().filters, QStringLiteral("Tabella CSV (*.csv)"));
+        EXPECT_TRUE(dialog.last().directory.endsWith(QStringLiteral("/morvelta.csv")));
         EXPECT_TRUE(messages().texts.isEmpty());
 
         QFile file(folder.filePath(name + QStringLiteral(".csv")));
@@ -281,7 +281,7 @@ TEST_F(TracingDataTest, ACancelledSaveWritesNothing)
     windows::Form4 &form = open();
     dialog.answerPath.clear();
     form.saveData();
-    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_EQ(dialog.asked.size(), 1U);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(messages().texts.isEmpty());
 }
