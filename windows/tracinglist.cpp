@@ -24,28 +24,28 @@ TracingList::TracingList(QWidget *plotWindow) : QWidget(plotWindow, Qt::Window),
     m_rows->setParent(this);
     m_rows->onCheck = [this](std::size_t entry, bool visible) { emit visibilityWanted(entry, visible); };
 
-    Rows = new QTreeView(this);
-    Rows->setModel(m_rows);
-    Rows->setRootIsDecorated(false);
-    Rows->setUniformRowHeights(true);
-    Rows->setAllColumnsShowFocus(true);
-    Rows->setSelectionMode(QAbstractItemView::SingleSelection);
-    Rows->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Rows->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    rows = new QTreeView(this);
+    rows->setModel(m_rows);
+    rows->setRootIsDecorated(false);
+    rows->setUniformRowHeights(true);
+    rows->setAllColumnsShowFocus(true);
+    rows->setSelectionMode(QAbstractItemView::SingleSelection);
+    rows->setSelectionBehavior(QAbstractItemView::SelectRows);
+    rows->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // Only the rows in sight set the widths, however many tracings there are.
-    Rows->header()->setResizeContentsPrecision(0);
-    Rows->setAccessibleName(text::kTracingListName);
-    Rows->setAccessibleDescription(text::kTracingListHelp);
+    rows->header()->setResizeContentsPrecision(0);
+    rows->setAccessibleName(text::kTracingListName);
+    rows->setAccessibleDescription(text::kTracingListHelp);
 
-    Elimina = new QPushButton(text::kDeleteTracing, this);
-    Elimina->setAutoDefault(false);
+    deleteButton = new QPushButton(text::kDeleteTracing, this);
+    deleteButton->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Elimina);
+    buttons->addWidget(deleteButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Rows);
+    layout->addWidget(rows);
     layout->addLayout(buttons);
-    setTabOrder(Rows, Elimina);
+    setTabOrder(rows, deleteButton);
     resize(760, 300);
 
     auto *remove = new QAction(this);
@@ -55,7 +55,7 @@ TracingList::TracingList(QWidget *plotWindow) : QWidget(plotWindow, Qt::Window),
     leave->setShortcut(Qt::Key_Escape);
     addAction(leave);
 
-    connect(Elimina, &QPushButton::clicked, this, &TracingList::deleteCurrent);
+    connect(deleteButton, &QPushButton::clicked, this, &TracingList::deleteCurrent);
     connect(remove, &QAction::triggered, this, &TracingList::deleteCurrent);
     connect(leave, &QAction::triggered, this, [this] {
         close();
@@ -66,9 +66,9 @@ TracingList::TracingList(QWidget *plotWindow) : QWidget(plotWindow, Qt::Window),
     });
     // The keyboard stays on a row's check box, so that the space bar shows
     // or hides the row's tracing wherever the user clicked in it.
-    connect(Rows->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+    connect(rows->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
         if (current.isValid() && current.column() != 0)
-            Rows->setCurrentIndex(current.siblingAtColumn(0));
+            rows->setCurrentIndex(current.siblingAtColumn(0));
         updateButton();
     });
     connect(m_rows, &QAbstractItemModel::modelReset, this, &TracingList::updateButton);
@@ -77,16 +77,16 @@ TracingList::TracingList(QWidget *plotWindow) : QWidget(plotWindow, Qt::Window),
 
 void TracingList::follow(const toolkit::DrawingModel &drawing)
 {
-    const QModelIndex current = Rows->currentIndex();
+    const QModelIndex current = rows->currentIndex();
     const toolkit::Group *kept = current.isValid() ? m_rows->row(current.row()).group.get() : nullptr;
     const int place = current.isValid() ? current.row() : m_rows->rowCount() - 1;
     m_rows->follow(drawing);
-    if (Rows->currentIndex().isValid() || m_rows->rowCount() == 0)
+    if (rows->currentIndex().isValid() || m_rows->rowCount() == 0)
         return;
     // The tracing that was current, or the one now in its place, or the newest.
     const int found = m_rows->rowOf(kept);
     const int row = found >= 0 ? found : std::clamp(place, 0, m_rows->rowCount() - 1);
-    Rows->setCurrentIndex(m_rows->index(kept != nullptr ? row : m_rows->rowCount() - 1, 0));
+    rows->setCurrentIndex(m_rows->index(kept != nullptr ? row : m_rows->rowCount() - 1, 0));
 }
 
 void TracingList::showRequest()
@@ -94,9 +94,9 @@ void TracingList::showRequest()
     show();
     raise();
     activateWindow();
-    if (!Rows->currentIndex().isValid() && m_rows->rowCount() > 0)
-        Rows->setCurrentIndex(m_rows->index(m_rows->rowCount() - 1, 0));
-    Rows->setFocus();
+    if (!rows->currentIndex().isValid() && m_rows->rowCount() > 0)
+        rows->setCurrentIndex(m_rows->index(m_rows->rowCount() - 1, 0));
+    rows->setFocus();
 }
 
 std::size_t TracingList::entryOf(int row) const
@@ -106,14 +106,14 @@ std::size_t TracingList::entryOf(int row) const
 
 void TracingList::deleteCurrent()
 {
-    const QModelIndex current = Rows->currentIndex();
+    const QModelIndex current = rows->currentIndex();
     if (current.isValid())
         emit deletionWanted(m_rows->row(current.row()).entry);
 }
 
 void TracingList::updateButton()
 {
-    Elimina->setEnabled(Rows->currentIndex().isValid());
+    deleteButton->setEnabled(rows->currentIndex().isValid());
 }
 
 } // namespace windows

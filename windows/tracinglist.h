@@ -30,8 +30,8 @@ class TracingList : public QWidget {
 public:
     explicit TracingList(QWidget *plotWindow);
 
-    QTreeView *Rows = nullptr;
-    QPushButton *Elimina = nullptr;
+    QTreeView *rows = nullptr;
+    QPushButton *deleteButton = nullptr;
 
     // Shows what the drawing holds now; the current row stays on its tracing
     // while it is there.

@@ -59,14 +59,14 @@ TEST_F(TracingListSwitch, SwitchingToTheListAndBackRunsNoSetUp)
         EXPECT_EQ(registry().shared().Miocolor, colour);
         EXPECT_TRUE(list->isVisible());
     }
-    EXPECT_EQ(list->Rows->model()->rowCount(), 1);
+    EXPECT_EQ(list->rows->model()->rowCount(), 1);
 
     // Through the constants window it is a real switch: a new activation.
     systemActivates(&registry().form3());
     systemActivates(list);
     systemActivates(&plot);
     EXPECT_EQ(plot.drawing().itemCount(), drawn + 2 + 3 * 91);
-    EXPECT_EQ(list->Rows->model()->rowCount(), 2); // the list followed
+    EXPECT_EQ(list->rows->model()->rowCount(), 2); // the list followed
 }
 
 TEST_F(TracingListSwitch, TheListGoesWithTheProgramsEnd)

@@ -946,7 +946,7 @@ private:
         windows::Form4 &plot = program().form4();
         windows::TracingList *list = plot.tracingList();
         const bool listOpen = list != nullptr && list->isVisible();
-        const int rows = listOpen ? list->Rows->model()->rowCount() : 0;
+        const int rows = listOpen ? list->rows->model()->rowCount() : 0;
         QWidget *keys = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &plot;
         m_historyUsed = true;
         ++m_historyActions;
@@ -989,13 +989,13 @@ private:
             if (rows == 0)
                 return;
             const int row = m_dice.below(rows);
-            list->Rows->setCurrentIndex(list->Rows->model()->index(row, m_dice.below(3)));
+            list->rows->setCurrentIndex(list->rows->model()->index(row, m_dice.below(3)));
             const bool remove = m_dice.oneIn(3);
             note(std::string(remove ? "delete" : "show or hide") + " row " + std::to_string(row) + " of the list");
             if (remove && m_dice.oneIn(2))
-                QTest::mouseClick(list->Elimina, Qt::LeftButton);
+                QTest::mouseClick(list->deleteButton, Qt::LeftButton);
             else
-                QTest::keyClick(list->Rows, remove ? Qt::Key_Delete : Qt::Key_Space);
+                QTest::keyClick(list->rows, remove ? Qt::Key_Delete : Qt::Key_Space);
             break;
         }
         case 8: {
@@ -1076,7 +1076,7 @@ private:
             const auto tracings = std::count_if(entries.begin(), entries.end(), [](const auto &entry) {
                 return document::tracingOf(*entry.group) != nullptr;
             });
-            if (list->Rows->model()->rowCount() != tracings)
+            if (list->rows->model()->rowCount() != tracings)
                 return failed("the list of tracings does not show every tracing of the drawing");
         }
         return true;

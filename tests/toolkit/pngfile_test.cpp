@@ -111,7 +111,7 @@ TEST_P(PngRoute, ReadsBackWithTheSamePixelsAndText)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, PngRoute,
+    rows, PngRoute,
     ::testing::Values(
         RouteRow{.what = "one colour", .image = [] { return ofColours(0); }, .palette = true},
         RouteRow{.what = "256 colours, the most a palette holds",

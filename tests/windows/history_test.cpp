@@ -71,7 +71,7 @@ windows::TracingList &openList(windows::Form4 &form)
 
 void pickRow(windows::TracingList &list, int row)
 {
-    list.Rows->setCurrentIndex(list.Rows->model()->index(row, 0));
+    list.rows->setCurrentIndex(list.rows->model()->index(row, 0));
 }
 
 // Where the keyboard is: the plot window, or the list when it is in front.
@@ -107,15 +107,15 @@ void perform(TestWindows &program, const Step &step)
     case Do::Show: {
         windows::TracingList &list = openList(form);
         pickRow(list, step.row);
-        const QModelIndex box = list.Rows->model()->index(step.row, 0);
+        const QModelIndex box = list.rows->model()->index(step.row, 0);
         ASSERT_EQ(box.data(Qt::CheckStateRole).toInt(), step.what == Do::Hide ? Qt::Checked : Qt::Unchecked);
-        QTest::keyClick(list.Rows, Qt::Key_Space);
+        QTest::keyClick(list.rows, Qt::Key_Space);
         break;
     }
     case Do::Delete: {
         windows::TracingList &list = openList(form);
         pickRow(list, step.row);
-        click(list.Elimina);
+        click(list.deleteButton);
         break;
     }
     case Do::Undo:

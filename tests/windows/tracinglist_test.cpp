@@ -57,17 +57,17 @@ protected:
     static QStringList row(const windows::TracingList &list, int r)
     {
         QStringList texts;
-        const QAbstractItemModel *rows = list.Rows->model();
+        const QAbstractItemModel *rows = list.rows->model();
         for (int column = 0; column < rows->columnCount(); ++column)
             texts << rows->index(r, column).data().toString();
         return texts;
     }
 
-    static int rowCount(const windows::TracingList &list) { return list.Rows->model()->rowCount(); }
+    static int rowCount(const windows::TracingList &list) { return list.rows->model()->rowCount(); }
 
     static bool shown(const windows::TracingList &list, int r)
     {
-        return list.Rows->model()->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return list.rows->model()->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
     }
 
     // What drawing the visible groups afresh gives.
@@ -105,8 +105,8 @@ TEST_F(TracingListTest, ItListsTheTracingsSinceTheLastClearOldestFirst)
     windows::TracingList &list = openList(form);
     const QStringList header = [&list] {
         QStringList names;
-        for (int column = 0; column < list.Rows->model()->columnCount(); ++column)
-            names << list.Rows->model()->headerData(column, Qt::Horizontal).toString();
+        for (int column = 0; column < list.rows->model()->columnCount(); ++column)
+            names << list.rows->model()->headerData(column, Qt::Horizontal).toString();
         return names;
     }();
     EXPECT_EQ(header, texts({"N.", "Colore 1 e 2", "Colore E", "OA", "Angolo OA", "AB", "Angolo AB",
@@ -122,7 +122,7 @@ TEST_F(TracingListTest, ItListsTheTracingsSinceTheLastClearOldestFirst)
         EXPECT_EQ(row(list, r), expected[r]) << "row " << r;
         EXPECT_TRUE(shown(list, r));
     }
-    EXPECT_EQ(list.Rows->model()->index(2, 2).data(Qt::DecorationRole).value<QColor>(), toolkit::paletteColor(4));
+    EXPECT_EQ(list.rows->model()->index(2, 2).data(Qt::DecorationRole).value<QColor>(), toolkit::paletteColor(4));
 
     // A clear leaves the tracing it draws anew.
     click(form.Command2);
@@ -136,16 +136,16 @@ TEST_F(TracingListTest, ItFollowsTheDrawingWhileOpenAndKeepsItsCurrentRow)
     click(form.Command5);
     windows::TracingList &list = openList(form);
     ASSERT_EQ(rowCount(list), 2);
-    EXPECT_EQ(list.Rows->currentIndex().row(), 1); // the newest
-    list.Rows->setCurrentIndex(list.Rows->model()->index(0, 0));
+    EXPECT_EQ(list.rows->currentIndex().row(), 1); // the newest
+    list.rows->setCurrentIndex(list.rows->model()->index(0, 0));
 
     click(form.Command5);
     EXPECT_EQ(rowCount(list), 3);
-    EXPECT_EQ(list.Rows->currentIndex().row(), 0);
-    QTest::keyClick(list.Rows, Qt::Key_Z, Qt::ControlModifier); // undo works from the list too
+    EXPECT_EQ(list.rows->currentIndex().row(), 0);
+    QTest::keyClick(list.rows, Qt::Key_Z, Qt::ControlModifier); // undo works from the list too
     EXPECT_EQ(rowCount(list), 2);
     EXPECT_EQ(program().shared().Miocolor, 2);
-    QTest::keyClick(list.Rows, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(list.rows, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(rowCount(list), 3);
 
     click(form.Command2);
@@ -156,7 +156,7 @@ TEST_F(TracingListTest, ItFollowsTheDrawingWhileOpenAndKeepsItsCurrentRow)
     form.undo();
     form.undo(); // the first activation: nothing left
     EXPECT_EQ(rowCount(list), 0);
-    EXPECT_FALSE(list.Elimina->isEnabled());
+    EXPECT_FALSE(list.deleteButton->isEnabled());
 }
 
 TEST_F(TracingListTest, HidingShowingAndDeletingAreUndoStepsThatTheDrawingFollowsAtOnce)
@@ -171,26 +171,26 @@ TEST_F(TracingListTest, HidingShowingAndDeletingAreUndoStepsThatTheDrawingFollow
     ASSERT_EQ(rowCount(list), 3);
 
     // The middle one hidden with the space bar, wherever the row was clicked.
-    list.Rows->setCurrentIndex(list.Rows->model()->index(1, 5));
-    QTest::keyClick(list.Rows, Qt::Key_Space);
+    list.rows->setCurrentIndex(list.rows->model()->index(1, 5));
+    QTest::keyClick(list.rows, Qt::Key_Space);
     EXPECT_FALSE(shown(list, 1));
     EXPECT_TRUE(form.drawing().model().entries()[2].hidden);
     EXPECT_EQ(form.drawing().image(), drawnAfresh(form));
     EXPECT_NE(form.drawing().image(), whole);
-    EXPECT_EQ(list.Rows->currentIndex().row(), 1);
-    QTest::keyClick(list.Rows, Qt::Key_Space);
+    EXPECT_EQ(list.rows->currentIndex().row(), 1);
+    QTest::keyClick(list.rows, Qt::Key_Space);
     EXPECT_TRUE(shown(list, 1));
     EXPECT_EQ(form.drawing().image(), whole);
 
     // The first deleted with the Delete key, the next with "Elimina".
-    list.Rows->setCurrentIndex(list.Rows->model()->index(0, 0));
-    QTest::keyClick(list.Rows, Qt::Key_Delete);
+    list.rows->setCurrentIndex(list.rows->model()->index(0, 0));
+    QTest::keyClick(list.rows, Qt::Key_Delete);
     ASSERT_EQ(rowCount(list), 2);
     EXPECT_EQ(row(list, 0).mid(0, 3), texts({"1", "verde scuro", "ciano scuro"})); // numbered anew
     EXPECT_EQ(form.drawing().model().groupCount(), 3U); // the axes stay
     EXPECT_EQ(form.drawing().image(), drawnAfresh(form));
-    EXPECT_EQ(list.Rows->currentIndex().row(), 0);
-    click(list.Elimina);
+    EXPECT_EQ(list.rows->currentIndex().row(), 0);
+    click(list.deleteButton);
     ASSERT_EQ(rowCount(list), 1);
     EXPECT_EQ(form.drawing().image(), drawnAfresh(form));
     EXPECT_EQ(program().shared().Miocolor, 3); // what is deleted keeps its colours used
@@ -212,21 +212,21 @@ TEST_F(TracingListTest, ItTakesTheKeyboardNamesItsControlsAndIsNotModal)
     EXPECT_TRUE(list.isWindow());
     EXPECT_EQ(QApplication::activeWindow(), &list);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), list.Rows);
-    EXPECT_EQ(list.Rows->currentIndex().row(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), list.rows);
+    EXPECT_EQ(list.rows->currentIndex().row(), 0);
     EXPECT_EQ(program().current(), &form); // still the program's window
 
     const auto name = [](QWidget *widget) {
         return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
     };
-    EXPECT_EQ(name(list.Rows), QStringLiteral("Tracciati"));
-    EXPECT_FALSE(QAccessible::queryAccessibleInterface(list.Rows)->text(QAccessible::Description).isEmpty());
-    EXPECT_EQ(name(list.Elimina), QStringLiteral("Elimina"));
-    QTest::keyClick(list.Rows, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), list.Elimina);
+    EXPECT_EQ(name(list.rows), QStringLiteral("Tracciati"));
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(list.rows)->text(QAccessible::Description).isEmpty());
+    EXPECT_EQ(name(list.deleteButton), QStringLiteral("Elimina"));
+    QTest::keyClick(list.rows, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), list.deleteButton);
 
     // Escape closes it, and the keyboard is back in the plot window.
-    QTest::keyClick(list.Elimina, Qt::Key_Escape);
+    QTest::keyClick(list.deleteButton, Qt::Key_Escape);
     processEvents();
     EXPECT_FALSE(list.isVisible());
     EXPECT_EQ(QApplication::activeWindow(), &form);
