@@ -5,6 +5,7 @@
 #include <QUndoCommand>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 #include <unordered_set>
 
@@ -49,15 +50,14 @@ public:
 
     std::size_t bytes(std::unordered_set<const toolkit::Group *> &counted) const
     {
-        std::size_t sum = sizeof(*this) + (removed.capacity() + added.capacity()) * sizeof(toolkit::DrawingModel::Entry);
         // A group once, and not if the drawing holds it.
-        for (const Entries *entries : {&removed, &added}) {
-            for (const toolkit::DrawingModel::Entry &entry : *entries) {
-                if (counted.insert(entry.group.get()).second)
-                    sum += entry.group->bytes();
-            }
-        }
-        return sum;
+        const auto group = [&counted](std::size_t sum, const toolkit::DrawingModel::Entry &entry) {
+            return counted.insert(entry.group.get()).second ? sum + entry.group->bytes() : sum;
+        };
+        const std::size_t sum =
+            sizeof(*this) + (removed.capacity() + added.capacity()) * sizeof(toolkit::DrawingModel::Entry);
+        return std::accumulate(added.begin(), added.end(), std::accumulate(removed.begin(), removed.end(), sum, group),
+                               group);
     }
 
 private:

@@ -35,9 +35,11 @@ TracingRows::TracingRows(QObject *parent) : QAbstractTableModel(parent) {}
 
 void TracingRows::follow(const toolkit::DrawingModel &drawing)
 {
-    std::vector<Row> rows;
-    for (const NumberedTracing &tracing : tracingsOf(drawing))
-        rows.push_back({tracing.index, tracing.number, tracing.entry->group, tracing.record, tracing.entry->hidden});
+    const std::vector<NumberedTracing> tracings = tracingsOf(drawing);
+    std::vector<Row> rows(tracings.size());
+    std::transform(tracings.begin(), tracings.end(), rows.begin(), [](const NumberedTracing &tracing) {
+        return Row{tracing.index, tracing.number, tracing.entry->group, tracing.record, tracing.entry->hidden};
+    });
     const bool sameTracings = std::equal(rows.begin(), rows.end(), m_rows.begin(), m_rows.end(),
                                          [](const Row &a, const Row &b) { return a.group == b.group; });
     if (sameTracings) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# clang-tidy (.clang-tidy) and cppcheck over our own code, app/, toolkit/,
+# clang-tidy (.clang-tidy) and cppcheck over our own code, app/, toolkit/, document/,
 # windows/, lesson/ and plot/, with the compile commands of a build folder; any
 # finding fails. ./test.sh runs it on its Release build.
 #
@@ -14,7 +14,7 @@ mkdir -p "$build/static-checks"
 python3 - "$PWD" "$build/compile_commands.json" "$build/static-checks/compile_commands.json" <<'PY'
 import json, os, sys
 root, source, target = sys.argv[1:]
-ours = tuple(os.path.join(root, folder) + os.sep for folder in ('app', 'toolkit', 'windows', 'lesson', 'plot'))
+ours = tuple(os.path.join(root, folder) + os.sep for folder in ('app', 'toolkit', 'windows', 'document', 'lesson', 'plot'))
 commands = [c for c in json.load(open(source))
             if os.path.normpath(os.path.join(c['directory'], c['file'])).startswith(ours)]
 json.dump(commands, open(target, 'w'), indent=1)
