@@ -1,11 +1,9 @@
 #include "windows/form4.h"
 
-#include "document/lessondrawing.h"
 #include "document/picturetext.h"
 #include "document/records.h"
 #include "document/tracingdata.h"
 #include "lesson/lesson.h"
-#include "plot/axes.h"
 #include "plot/precision.h"
 #include "toolkit/accessible.h"
 #include "toolkit/button.h"
