@@ -2,7 +2,9 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace toolkit {
 
@@ -81,6 +83,142 @@ std::optional<double> numberInText(const QString &text)
 QChar fieldSeparator()
 {
     return QLocale().decimalPoint() == QStringLiteral(",") ? QLatin1Char(';') : QLatin1Char(',');
+}
+
+} // namespace toolkit
+
+namespace toolkit {
+
+NumberWriter::NumberWriter()
+{
+    const QLocale locale;
+    const QString point = locale.decimalPoint();
+    const QString minus = locale.negativeSign();
+    const QString plus = locale.positiveSign();
+    const QString exponent = locale.exponential();
+    m_symbols = point + minus + plus + exponent + locale.zeroDigit();
+    m_direct = locale.zeroDigit() == QStringLiteral("0") && point.size() == 1 && minus.size() == 1
+               && plus.size() == 1 && exponent.size() == 1;
+    m_point = point.toUtf8();
+    m_minus = minus.toUtf8();
+    m_plus = plus.toUtf8();
+    m_exponent = exponent.toUtf8();
+    if (!m_direct)
+        m_symbols += QStringLiteral("0123456789");
+}
+
+bool NumberWriter::mayWrite(QChar c) const
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || m_symbols.contains(c);
+}
+
+namespace {
+
+// Puts the regional symbols in place of the C ones, into a buffer large
+// enough for any: at most 24 characters, none more than 4 bytes in UTF-8.
+qsizetype regional(const char *from, const char *to, char *out, const QByteArray &point, const QByteArray &minus,
+                   const QByteArray &plus, const QByteArray &exponent)
+{
+    char *at = out;
+    const auto put = [&at](const QByteArray &symbol) {
+        for (const char b : symbol)
+            *at++ = b;
+    };
+    for (const char *c = from; c != to; ++c) {
+        switch (*c) {
+        case '.':
+            put(point);
+            break;
+        case '-':
+            put(minus);
+            break;
+        case '+':
+            put(plus);
+            break;
+        case 'e':
+            put(exponent);
+            break;
+        default:
+            *at++ = *c;
+            break;
+        }
+    }
+    return at - out;
+}
+
+// Whether the double lies exactly half-way between two numbers of fifteen
+// significant digits. Qt rounds those away from zero, std::to_chars to the
+// even digit. Such a double is P × 10^q exactly, with P an integer of sixteen
+// digits that ends in 5. With the double as m × 2^e, m odd: for e < 0 it is
+// m × 5^-e / 10^-e, and m × 5^-e, which ends in 5, must have sixteen digits;
+// for e >= 0, P odd makes q = e, and P = m / 5^e.
+bool isFifteenDigitTie(double value)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    if (mantissa == 0)
+        return false;
+    while ((mantissa & 1U) == 0) {
+        mantissa >>= 1U;
+        ++exponent;
+    }
+    constexpr std::uint64_t kLow = 1'000'000'000'000'000ULL; // 10^15
+    constexpr std::uint64_t kHigh = 10 * kLow;
+    if (exponent < 0) {
+        std::uint64_t digits = mantissa;
+        for (int i = 0; i < -exponent; ++i) {
+            if (digits >= kHigh)
+                return false;
+            digits *= 5;
+        }
+        return digits >= kLow && digits < kHigh;
+    }
+    // m × 2^e = P × 10^q with P odd: q = e, and P = m / 5^e.
+    std::uint64_t digits = mantissa;
+    for (int i = 0; i < exponent; ++i) {
+        if (digits % 5 != 0)
+            return false;
+        digits /= 5;
+    }
+    return digits % 5 == 0 && digits >= kLow && digits < kHigh;
+}
+
+} // namespace
+
+void NumberWriter::appendDouble(QByteArray &out, double value) const
+{
+    // The few doubles that doubleToText writes otherwise, and every one
+    // that is not finite, go through it.
+    if (!m_direct || !(std::fabs(value) <= kLargestFifteenDigits)) {
+        out += doubleToText(value).toUtf8();
+        return;
+    }
+    // Qt writes a negative zero as 0.
+    if (value == 0) {
+        out += '0';
+        return;
+    }
+    // A tie rounds away from zero: the next double beyond it rounds the same
+    // way, and no fifteen-digit number lies between them.
+    const double written = isFifteenDigitTie(value) ? std::nextafter(value, std::copysign(HUGE_VAL, value)) : value;
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, written, std::chars_format::general, 15);
+    char text[128];
+    out.append(text, regional(digits, end.ptr, text, m_point, m_minus, m_plus, m_exponent));
+}
+
+void NumberWriter::appendInteger(QByteArray &out, long long value) const
+{
+    if (!m_direct) {
+        out += integerToText(value).toUtf8();
+        return;
+    }
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    char text[96];
+    out.append(text, regional(digits, written.ptr, text, m_point, m_minus, m_plus, m_exponent));
 }
 
 } // namespace toolkit

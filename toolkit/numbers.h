@@ -38,6 +38,26 @@ QString fixedToText(double value, int decimals);
 QString doubleToText(const std::optional<double> &value);
 std::optional<double> numberInText(const QString &text);
 
+// Writes numbers as doubleToText and integerToText write them, in UTF-8,
+// into a buffer: the regional symbols are looked up once, and the digits come
+// from std::to_chars, for tables of hundreds of thousands of numbers. Where
+// the regional settings write digits other than 0 to 9, or a symbol of more
+// than one character, it writes through doubleToText itself.
+class NumberWriter {
+public:
+    NumberWriter(); // under the regional settings in force
+    void appendDouble(QByteArray &out, double value) const;
+    void appendInteger(QByteArray &out, long long value) const;
+    // Whether a number it writes could hold this character.
+    bool mayWrite(QChar c) const;
+
+private:
+    bool m_direct = false;
+    // What takes the place of '.', '-', '+' and 'e' of the C notation.
+    QByteArray m_point, m_minus, m_plus, m_exponent;
+    QString m_symbols;
+};
+
 // The separator between the numbers of a row in a text file, as a spreadsheet
 // under the same settings reads it: ';' where the decimal separator is the
 // comma, ',' otherwise.
