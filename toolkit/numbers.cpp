@@ -57,6 +57,11 @@ QString doubleToText(double value)
     return text;
 }
 
+QString exactToText(double value)
+{
+    return writingLocale().toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
 QString fixedToText(double value, int decimals)
 {
     const QLocale locale = writingLocale();

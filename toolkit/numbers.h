@@ -29,6 +29,10 @@ QString integerToText(long long value);
 // as 1,79769313486231E+308.
 QString doubleToText(double value);
 
+// Every digit that the double needs to read back the same, no grouping:
+// a value shown as it was given, 0.5099999999999999 not rounded to "0,51".
+QString exactToText(double value);
+
 // A fixed number of decimals, rounded, no grouping: 74.5602 with 2 decimals
 // is "74,56" under Italian settings. A value that rounds to zero shows no
 // minus sign.

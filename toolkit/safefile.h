@@ -65,6 +65,7 @@ struct WriteResult {
     FileKind kind = FileKind::Regular; // what the target is, for NotAFile
     int error = 0;                     // the system's error number, when there was one
     bool ok() const { return problem == WriteProblem::None; }
+    explicit operator bool() const { return ok(); }
 };
 
 // Writes the whole file as described above. A target that is a link to a

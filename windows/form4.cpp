@@ -4,6 +4,7 @@
 #include "plot/axes.h"
 #include "plot/precision.h"
 #include "toolkit/accessible.h"
+#include "toolkit/busycursor.h"
 #include "toolkit/button.h"
 #include "toolkit/drawingexport.h"
 #include "toolkit/numbers.h"
@@ -228,9 +229,11 @@ void Form4::SalvaImmagine()
     const auto chosen = toolkit::askSaveFile(text::kSavePictureCaption, text::kSuggestedPicture, types);
     if (!chosen)
         return;
-    if (!toolkit::saveDrawing(drawing(), chosen->path, formats[chosen->type], pictureText(drawing().model()),
-                              toolkit::pixelAspect(surface().screen())))
-        tell(text::pictureNotSaved(chosen->path));
+    const toolkit::WriteResult saved = toolkit::saveDrawing(drawing(), chosen->path, formats[chosen->type],
+                                                            pictureText(drawing().model()),
+                                                            toolkit::pixelAspect(surface().screen()));
+    if (!saved)
+        tell(text::withReason(text::pictureNotSaved(chosen->path), text::whyNotWritten(saved)));
 }
 
 void Form4::Stampa()
@@ -254,10 +257,19 @@ void Form4::AnteprimaDiStampa()
 void Form4::SalvaLezione()
 {
     PrimaDiCambiare();
+    // A lesson that could not be opened again is not saved at all.
+    const std::variant<QByteArray, lesson::Error> written = lesson::writeWithinLimits(Lezione());
+    if (const auto *refused = std::get_if<lesson::Error>(&written)) {
+        tell(text::withReason(text::kLessonNotSavable, text::lessonProblem(*refused)));
+        return;
+    }
     const auto chosen = toolkit::askSaveFile(text::kSaveLessonCaption, text::kSuggestedLesson,
                                              {{text::kLessonFilter, lesson::kSuffix}}, toolkit::Folder::Documents);
-    if (chosen && !lesson::writeFile(chosen->path, Lezione()))
-        tell(text::lessonNotSaved(chosen->path));
+    if (!chosen)
+        return;
+    const toolkit::WriteResult saved = toolkit::saveFile(chosen->path, std::get<QByteArray>(written));
+    if (!saved)
+        tell(text::withReason(text::lessonNotSaved(chosen->path), text::whyNotWritten(saved)));
 }
 
 void Form4::ApriLezione()
@@ -350,6 +362,7 @@ void Form4::ElencoTracciati()
 
 void Form4::CopiaDati()
 {
+    const toolkit::BusyCursor busy;
     QGuiApplication::clipboard()->setText(tracingTable(drawing().model(), QLatin1Char('\t')));
 }
 
@@ -360,8 +373,13 @@ void Form4::SalvaDati()
                                              {{text::kCsvFilter, QStringLiteral("csv")}}, toolkit::Folder::Documents);
     if (!chosen)
         return;
-    if (!toolkit::saveFile(chosen->path, tracingCsv(drawing().model())))
-        tell(text::dataNotSaved(chosen->path));
+    toolkit::WriteResult saved;
+    {
+        const toolkit::BusyCursor busy;
+        saved = toolkit::saveFile(chosen->path, tracingCsv(drawing().model()));
+    }
+    if (!saved)
+        tell(text::withReason(text::dataNotSaved(chosen->path), text::whyNotWritten(saved)));
 }
 
 History::Setting Form4::setting() const

@@ -200,7 +200,7 @@ protected:
         given.drawing = {lesson::Axes{0.55}, lesson::Tracing{0.55, {86, 55, 112, -27}, {0, 0}, 0, false},
                          lesson::Tracing{0.55, {86, 55, 112, -27}, {1, 2}, 1, true}, lesson::Axes{0.75},
                          lesson::Tracing{0.75, {200, 180, 470, 0}, {0.5, 0}, 13, false}};
-        ASSERT_TRUE(lesson::writeFile(lessonPath(), given));
+        ASSERT_TRUE(toolkit::saveFile(lessonPath(), lesson::write(given)).ok());
     }
 
     void TearDown() override

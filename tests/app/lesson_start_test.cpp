@@ -158,7 +158,7 @@ TEST_F(LessonStartTest, FromALessonTheOtherWindowsAreReachedAsUsual)
     given.increments = {0.0, 0.0};
     given.counter = 5;
     given.drawing = {lesson::Axes{0.55}};
-    ASSERT_TRUE(lesson::writeFile(file("lezione.morvelta"), given));
+    ASSERT_TRUE(toolkit::saveFile(file("lezione.morvelta"), lesson::write(given)).ok());
     app::start(registry(), file("lezione.morvelta"));
     processEvents();
     app::Registry &program = registry();
@@ -189,9 +189,8 @@ TEST_F(LessonStartTest, ALessonThatCannotBeUsedIsReportedAndTheTitleWindowOpens)
     processEvents();
     app::Registry &program = registry();
     EXPECT_EQ(messages().texts,
-              QStringList(windows::text::lessonRefused(path, lesson::Error{lesson::Problem::Unreadable, {}, {}, -1, 0})));
-    EXPECT_EQ(messages().texts.constFirst(),
-              QStringLiteral("La lezione %1 non si può aprire: il file non si può leggere.").arg(path));
+              QStringList(windows::text::lessonRefused(path, lesson::Error{lesson::Problem::NotFound, {}, {}, -1, 0})));
+    EXPECT_EQ(messages().texts.constFirst(), QStringLiteral("La lezione %1 non si può aprire: non esiste.").arg(path));
     EXPECT_EQ(program.current(), &program.form1());
     EXPECT_TRUE(program.form1().isVisible());
     EXPECT_FALSE(program.hasForm2());

@@ -365,7 +365,7 @@ TEST_P(Form4BrokenLessonTest, IsReportedAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(
     EachKind, Form4BrokenLessonTest,
     testing::Values(
-        BrokenFile{"no file", QByteArray(), "il file non si può leggere"},
+        BrokenFile{"no file", QByteArray(), "non esiste"},
         BrokenFile{"larger than 16 MB", lessonWith("0.55", "0") + QByteArray(16 * 1024 * 1024, ' '),
                    "il file è più grande di 16 MB"},
         BrokenFile{"not JSON", "{\"format\": morvelta}", "il testo non è JSON valido (errore alla posizione 11)"},
@@ -400,7 +400,8 @@ TEST_F(Form4LessonTest, ALessonThatCannotBeWrittenIsReportedAndLeavesNoFile)
     const QString path = file("manca/lezione.morvelta");
     dialog.savePath = path;
     form.SalvaLezione();
-    EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare la lezione nel file ") + path));
+    EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare la lezione nel file ") + path
+                                            + QStringLiteral(": la cartella non esiste")));
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 

@@ -267,7 +267,8 @@ TEST_F(TracingDataTest, AFailedSaveSaysSoAndChangesNothing)
     dialog.answerPath = path;
     messages().lastTitle.clear();
     form.SalvaDati();
-    EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare i dati nel file ") + path));
+    EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare i dati nel file ") + path
+                                            + QStringLiteral(": la cartella non esiste")));
     EXPECT_EQ(messages().lastTitle, QStringLiteral("MORVELTA"));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
