@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace {
@@ -206,6 +207,9 @@ TEST_F(SafeFileTest, OnAFullFileSystemTheOldFileStaysAsItWas)
     const QByteArray mountPoint = QFile::encodeName(disk);
     if (::geteuid() != 0 || ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=256k") != 0)
         GTEST_SKIP() << "no small file system can be mounted here (root is needed)";
+    // Taken down whatever happens, so that the test's folder goes too.
+    const std::unique_ptr<const char, void (*)(const char *)> mounted(mountPoint.constData(),
+                                                                       [](const char *at) { ::umount(at); });
     const QString path = disk + QStringLiteral("/x.png");
     const QByteArray old = QByteArray("an older picture\n").repeated(700); // 12 KB
     put(path, old);
@@ -234,7 +238,6 @@ TEST_F(SafeFileTest, OnAFullFileSystemTheOldFileStaysAsItWas)
     EXPECT_EQ(small.problem, WriteProblem::NoSpace);
     EXPECT_EQ(contents(path), old);
     EXPECT_EQ(everythingIn(disk), before);
-    EXPECT_EQ(::umount(mountPoint.constData()), 0);
 }
 
 TEST_F(SafeFileTest, ATargetThatIsNoPlainFileIsRefusedAndStaysWhatItWas)
