@@ -2,9 +2,12 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace toolkit {
 
@@ -110,6 +113,14 @@ NumberWriter::NumberWriter()
     m_exponent = exponent.toUtf8();
     if (!m_direct)
         m_symbols += QStringLiteral("0123456789");
+    m_oneByte = m_point.size() == 1 && m_minus.size() == 1 && m_plus.size() == 1 && m_exponent.size() == 1;
+    if (m_oneByte) {
+        m_pointByte = m_point.front();
+        m_minusByte = m_minus.front();
+        m_plusByte = m_plus.front();
+        m_exponentByte = m_exponent.front();
+        m_onlyPoint = m_minusByte == '-' && m_plusByte == '+' && m_exponentByte == 'e';
+    }
 }
 
 bool NumberWriter::mayWrite(QChar c) const
@@ -159,16 +170,25 @@ qsizetype regional(const char *from, const char *to, char *out, const QByteArray
 // for e >= 0, P odd makes q = e, and P = m / 5^e.
 bool isFifteenDigitTie(double value)
 {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<int>((bits >> 52U) & 0x7FFU);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52U) - 1);
     int exponent = 0;
-    const double fraction = std::frexp(std::fabs(value), &exponent);
-    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    exponent -= 53;
+    if (biased == 0) {
+        exponent = -1074; // below the normal doubles
+    } else {
+        mantissa |= std::uint64_t{1} << 52U;
+        exponent = biased - 1075;
+    }
     if (mantissa == 0)
         return false;
-    while ((mantissa & 1U) == 0) {
-        mantissa >>= 1U;
-        ++exponent;
-    }
+    // Most doubles of a table have every bit of their mantissa in use and
+    // an exponent that no tie can have.
+    if (exponent < -22 - 52)
+        return false;
+    const int zeros = std::countr_zero(mantissa);
+    mantissa >>= static_cast<unsigned>(zeros);
+    exponent += zeros;
     constexpr std::uint64_t kLow = 1'000'000'000'000'000ULL; // 10^15
     constexpr std::uint64_t kHigh = 10 * kLow;
     if (exponent < 0) {
@@ -192,38 +212,81 @@ bool isFifteenDigitTie(double value)
 
 } // namespace
 
-void NumberWriter::appendDouble(QByteArray &out, double value) const
+char *NumberWriter::writeDouble(char *at, double value) const
 {
     // The few doubles that doubleToText writes otherwise, and every one
     // that is not finite, go through it.
     if (!m_direct || !(std::fabs(value) <= kLargestFifteenDigits)) {
-        out += doubleToText(value).toUtf8();
-        return;
+        const QByteArray text = doubleToText(value).toUtf8();
+        std::memcpy(at, text.constData(), static_cast<std::size_t>(std::min<qsizetype>(text.size(), kMostBytes)));
+        return at + std::min<qsizetype>(text.size(), kMostBytes);
     }
     // Qt writes a negative zero as 0.
     if (value == 0) {
-        out += '0';
-        return;
+        *at = '0';
+        return at + 1;
     }
     // A tie rounds away from zero: the next double beyond it rounds the same
     // way, and no fifteen-digit number lies between them.
     const double written = isFifteenDigitTie(value) ? std::nextafter(value, std::copysign(HUGE_VAL, value)) : value;
+    if (m_onlyPoint) {
+        // Only the decimal point differs from the C notation, and it comes once at most.
+        char *end = std::to_chars(at, at + 32, written, std::chars_format::general, 15).ptr;
+        if (void *point = std::memchr(at, '.', static_cast<std::size_t>(end - at)))
+            *static_cast<char *>(point) = m_pointByte;
+        return end;
+    }
+    if (m_oneByte) {
+        char *end = std::to_chars(at, at + 32, written, std::chars_format::general, 15).ptr;
+        for (char *c = at; c != end; ++c) {
+            switch (*c) {
+            case '.':
+                *c = m_pointByte;
+                break;
+            case '-':
+                *c = m_minusByte;
+                break;
+            case '+':
+                *c = m_plusByte;
+                break;
+            case 'e':
+                *c = m_exponentByte;
+                break;
+            default:
+                break;
+            }
+        }
+        return end;
+    }
     char digits[32];
     const auto end = std::to_chars(digits, digits + sizeof digits, written, std::chars_format::general, 15);
-    char text[128];
-    out.append(text, regional(digits, end.ptr, text, m_point, m_minus, m_plus, m_exponent));
+    return at + regional(digits, end.ptr, at, m_point, m_minus, m_plus, m_exponent);
+}
+
+char *NumberWriter::writeInteger(char *at, long long value) const
+{
+    if (!m_direct) {
+        const QByteArray text = integerToText(value).toUtf8();
+        std::memcpy(at, text.constData(), static_cast<std::size_t>(std::min<qsizetype>(text.size(), kMostBytes)));
+        return at + std::min<qsizetype>(text.size(), kMostBytes);
+    }
+    if (m_oneByte && value >= 0)
+        return std::to_chars(at, at + 24, value).ptr;
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value);
+    return at + regional(digits, end.ptr, at, m_point, m_minus, m_plus, m_exponent);
+}
+
+void NumberWriter::appendDouble(QByteArray &out, double value) const
+{
+    char text[kMostBytes];
+    out.append(text, writeDouble(text, value) - text);
 }
 
 void NumberWriter::appendInteger(QByteArray &out, long long value) const
 {
-    if (!m_direct) {
-        out += integerToText(value).toUtf8();
-        return;
-    }
-    char digits[24];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    char text[96];
-    out.append(text, regional(digits, written.ptr, text, m_point, m_minus, m_plus, m_exponent));
+    char text[kMostBytes];
+    out.append(text, writeInteger(text, value) - text);
 }
 
 } // namespace toolkit

@@ -52,11 +52,18 @@ public:
     NumberWriter(); // under the regional settings in force
     void appendDouble(QByteArray &out, double value) const;
     void appendInteger(QByteArray &out, long long value) const;
+    // The same into a buffer with room for kMostBytes; returns the end.
+    static constexpr int kMostBytes = 128;
+    char *writeDouble(char *at, double value) const;
+    char *writeInteger(char *at, long long value) const;
     // Whether a number it writes could hold this character.
     bool mayWrite(QChar c) const;
 
 private:
     bool m_direct = false;
+    bool m_oneByte = false;   // every symbol one byte in UTF-8
+    bool m_onlyPoint = false; // and only the decimal point differs from the C notation
+    char m_pointByte = '.', m_minusByte = '-', m_plusByte = '+', m_exponentByte = 'e';
     // What takes the place of '.', '-', '+' and 'e' of the C notation.
     QByteArray m_point, m_minus, m_plus, m_exponent;
     QString m_symbols;

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <cstring>
+
 namespace windows {
 
 namespace {
@@ -22,12 +24,12 @@ QString field(const QString &text, QChar separator)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-// The table in UTF-8, built in one buffer: a million rows are written in a
-// fraction of a second.
+// The table in UTF-8, written straight into one buffer: a million rows
+// are written in a fraction of a second.
 class TableWriter {
 public:
     TableWriter(QByteArray &out, QChar separator)
-        : m_out(out), m_separator(QString(separator).toUtf8()),
+        : m_out(out), m_separatorChar(separator), m_separator(QString(separator).toUtf8()),
           m_drawn(field(text::kDrawn, separator).toUtf8()), m_notDrawn(field(text::kNotDrawn, separator).toUtf8()),
           m_quoteNumbers(m_numbers.mayWrite(separator) || m_numbers.mayWrite(QLatin1Char('"')))
     {
@@ -35,55 +37,85 @@ public:
 
     void header()
     {
-        for (qsizetype i = 0; i < text::kDataColumns.size(); ++i) {
-            if (i > 0)
-                m_out += m_separator;
-            m_out += field(text::kDataColumns[i], m_separatorChar()).toUtf8();
-        }
+        QStringList fields;
+        for (const QString &column : text::kDataColumns)
+            fields << field(column, m_separatorChar);
+        m_out += fields.join(m_separatorChar).toUtf8();
         m_out += '\n';
     }
+
+    // Room for rows more: eleven fields of at most a number's bytes each.
+    void makeRoom(int rows)
+    {
+        const qsizetype most = static_cast<qsizetype>(rows) * 11
+                               * (toolkit::NumberWriter::kMostBytes + m_separator.size() + m_drawn.size()
+                                  + m_notDrawn.size() + 2);
+        m_used = m_out.size();
+        m_out.resize(m_used + most);
+        m_at = m_out.data() + m_used;
+    }
+    void done() { m_out.resize(m_at - m_out.constData()); }
 
     void integer(long long value)
     {
         if (m_quoteNumbers)
-            return quoted(toolkit::integerToText(value));
-        m_numbers.appendInteger(m_out, value);
+            return put(field(toolkit::integerToText(value), m_separatorChar).toUtf8());
+        m_at = m_numbers.writeInteger(m_at, value);
     }
 
     void number(bool computed, double value)
     {
-        m_out += m_separator;
+        separator();
         if (!computed)
             return;
         if (m_quoteNumbers)
-            return quoted(toolkit::doubleToText(value));
-        m_numbers.appendDouble(m_out, value);
+            return put(field(toolkit::doubleToText(value), m_separatorChar).toUtf8());
+        m_at = m_numbers.writeDouble(m_at, value);
     }
 
     void drawn(bool yes)
     {
-        m_out += m_separator;
-        m_out += yes ? m_drawn : m_notDrawn;
+        separator();
+        put(yes ? m_drawn : m_notDrawn);
     }
 
-    void separator() { m_out += m_separator; }
-    void endRow() { m_out += '\n'; }
+    void separator()
+    {
+        if (m_separator.size() == 1)
+            *m_at++ = m_separator.front();
+        else
+            put(m_separator);
+    }
+    void endRow() { *m_at++ = '\n'; }
 
 private:
-    QChar m_separatorChar() const { return QString::fromUtf8(m_separator).front(); }
-    void quoted(const QString &text) { m_out += field(text, m_separatorChar()).toUtf8(); }
+    void put(const QByteArray &bytes)
+    {
+        std::memcpy(m_at, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        m_at += bytes.size();
+    }
 
     QByteArray &m_out;
     const toolkit::NumberWriter m_numbers;
+    const QChar m_separatorChar;
     const QByteArray m_separator;
     const QByteArray m_drawn;
     const QByteArray m_notDrawn;
     const bool m_quoteNumbers;
+    qsizetype m_used = 0;
+    char *m_at = nullptr;
 };
 
 QByteArray tableInUtf8(const toolkit::DrawingModel &model, QChar separator, const QByteArray &start)
 {
     QByteArray table = start;
+    // About a hundred bytes a row, in one allocation.
+    qsizetype rows = 0;
+    for (const toolkit::DrawingModel::Entry &entry : model.entries()) {
+        if (const TracingGroupRecord *made = tracingOf(*entry.group); made != nullptr && !entry.hidden)
+            rows += made->tracing.steps;
+    }
+    table.reserve(start.size() + 1024 + rows * 112);
     TableWriter row(table, separator);
     row.header();
     long long tracings = 0;
@@ -96,8 +128,7 @@ QByteArray tableInUtf8(const toolkit::DrawingModel &model, QChar separator, cons
             continue;
         const plot::TracingRecord &tracing = made->tracing;
         const plot::TracingSetup setup = tracing.setup();
-        // About a hundred bytes a row.
-        table.reserve(table.size() + 128 * tracing.steps);
+        row.makeRoom(tracing.steps);
         for (int ALFA = 0; ALFA < tracing.steps; ++ALFA) {
             const plot::TracingRecord::Increments read = tracing.incrementsAt(ALFA);
             const plot::Step step = plot::tracingStep(setup, ALFA, read.V1e, read.V2e);
@@ -115,6 +146,7 @@ QByteArray tableInUtf8(const toolkit::DrawingModel &model, QChar separator, cons
             row.drawn(step.drawsPointE);
             row.endRow();
         }
+        row.done();
     }
     return table;
 }
