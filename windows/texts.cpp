@@ -337,7 +337,7 @@ QString whyNotRead(const lesson::Error &error)
         return QStringLiteral("è codificato in UTF-%1: salvarlo in UTF-8").arg(static_cast<int>(error.found));
     case lesson::Problem::TooDeep:
         return QStringLiteral("annida liste o oggetti più di %1 livelli")
-            .arg(QLocale().toString(static_cast<qlonglong>(error.found)));
+            .arg(toolkit::integerToText(static_cast<long long>(error.found)));
     default:
         return lessonProblem(error);
     }
