@@ -54,7 +54,7 @@ QString asGiven(const QStringList &arguments, const QString &name)
         if (argument == QLatin1String("--"))
             break;
         for (const QString &dashes : {QStringLiteral("--"), QStringLiteral("-")}) {
-            const QString option = dashes + name;
+            QString option = dashes + name;
             if (argument == option || argument.startsWith(option + QLatin1Char('=')))
                 return option;
         }

@@ -336,11 +336,9 @@ constexpr int kDeepest = 1024;
 // The keys of the top of a lesson that this version reads.
 bool isKnownKey(std::string_view key)
 {
-    for (const char *known : {"format", "version", "ratio", "constants", "increments", "counter", "drawing"}) {
-        if (key == known)
-            return true;
-    }
-    return false;
+    static constexpr std::string_view kKnown[] = {"format", "version", "ratio", "constants",
+                                                  "increments", "counter", "drawing"};
+    return std::ranges::find(kKnown, key) != std::end(kKnown);
 }
 
 // Where the JSON value that starts at from ends: past its last byte. It

@@ -15,7 +15,11 @@ namespace toolkit {
 
 namespace {
 
-class SystemCalls final : public WriteCalls {};
+// The calls as the system makes them.
+class SystemCalls final : public WriteCalls {
+public:
+    SystemCalls() = default;
+};
 
 WriteCalls *replacement = nullptr;
 
@@ -188,7 +192,9 @@ int WriteCalls::rename(const char *from, const char *to)
 WriteCalls &WriteCalls::current()
 {
     static SystemCalls system;
-    return replacement != nullptr ? *replacement : system;
+    if (replacement != nullptr)
+        return *replacement;
+    return system;
 }
 
 void WriteCalls::replace(WriteCalls *calls)
@@ -246,7 +252,7 @@ WriteResult writeWhole(const QByteArray &nativePath, const QByteArray &contents)
         return abandon(errno, true);
 
     const char *data = contents.constData();
-    std::size_t left = static_cast<std::size_t>(contents.size());
+    auto left = static_cast<std::size_t>(contents.size());
     while (left > 0) {
         const ssize_t written = calls.write(descriptor, data, std::min(left, kChunk));
         if (written < 0 && errno == EINTR)
