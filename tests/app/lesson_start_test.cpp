@@ -18,11 +18,14 @@
 #include "windows/form4.h"
 #include "windows/texts.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <qpa/qwindowsysteminterface.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -196,6 +199,18 @@ TEST_F(LessonStartTest, ALessonThatCannotBeUsedIsReportedAndTheTitleWindowOpens)
     EXPECT_FALSE(program.hasForm2());
     EXPECT_FALSE(program.hasForm3());
     EXPECT_FALSE(program.hasForm4());
+}
+
+// A lesson that is a named pipe is refused at once at the start, saying
+// what it is: opening it would wait for a writer that never comes.
+TEST_F(LessonStartTest, APipeIsRefusedAtOnceAndTheTitleWindowOpens)
+{
+    const QString path = file("tubo.morvelta");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    app::start(registry(), path);
+    processEvents();
+    EXPECT_EQ(messages().texts, QStringList(QStringLiteral("La lezione %1 non si può aprire: è una pipe.").arg(path)));
+    EXPECT_EQ(registry().current(), &registry().form1());
 }
 
 } // namespace
