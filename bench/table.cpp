@@ -111,6 +111,16 @@ void tableFloor(benchmark::State &state)
     state.counters["numbers"] = static_cast<double>(numbers.size());
 }
 
+// What the table computes beside its digits: every step of every tracing.
+void tableSteps(benchmark::State &state)
+{
+    const toolkit::DrawingModel &model = tableDrawing().model();
+    for (auto _ : state) {
+        const std::vector<double> numbers = tableNumbers(model);
+        benchmark::DoNotOptimize(numbers.data());
+    }
+}
+
 } // namespace
 
 std::vector<Comparison> registerTableBenchmarks()
@@ -119,10 +129,13 @@ std::vector<Comparison> registerTableBenchmarks()
     benchmark::RegisterBenchmark("table_csv/tracings:10000", csvTable)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("table_copied/tracings:10000", copiedTable)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("table_floor/tracings:10000", tableFloor)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("table_steps/tracings:10000", tableSteps)->Unit(benchmark::kMillisecond);
     return {
         {"table of 10000 tracings as CSV (910000 rows)", "table_csv/tracings:10000", "table_floor/tracings:10000", 1.5},
         {"  the same copied as text", "table_copied/tracings:10000", "table_floor/tracings:10000", 1.5},
         {"  the same as CSV, in a second", "table_csv/tracings:10000", "", 1.0, Judged::AgainstBudget},
+        // Not a goal: how much of the table is the steps' arithmetic, which the floor leaves out.
+        {"  its steps computed alone vs the floor", "table_steps/tracings:10000", "table_floor/tracings:10000"},
     };
 }
 
