@@ -131,6 +131,27 @@ INSTANTIATE_TEST_SUITE_P(
         ParseRow{.what = "a size that is no size", .arguments = words("--export a.png --size grande lezione.morvelta"),
                  .action = Action::WrongUsage}));
 
+// The names keep the bytes they were given, whatever text Qt makes of them.
+TEST(CommandLineNames, KeepTheirBytes)
+{
+    const QList<QByteArray> native = {"morvelta", "--export=uscita-\xFF.png", "lezione-\xE8.morvelta"};
+    QStringList arguments;
+    for (const QByteArray &argument : native)
+        arguments << QFile::decodeName(argument);
+    const app::Invocation asked = app::parseCommandLine(arguments, native);
+    ASSERT_EQ(asked.action, Action::Export) << asked.complaint.toStdString();
+    EXPECT_EQ(asked.outputNative, QByteArray("uscita-\xFF.png"));
+    EXPECT_EQ(asked.lessonNative, QByteArray("lezione-\xE8.morvelta"));
+
+    const QList<QByteArray> separate = {"morvelta", "--export", "a-\xFF.svg", "--", "-\xE8.morvelta"};
+    QStringList texts;
+    for (const QByteArray &argument : separate)
+        texts << QFile::decodeName(argument);
+    const app::Invocation second = app::parseCommandLine(texts, separate);
+    EXPECT_EQ(second.outputNative, QByteArray("a-\xFF.svg"));
+    EXPECT_EQ(second.lessonNative, QByteArray("-\xE8.morvelta"));
+}
+
 // The program as a terminal runs it with no graphical session at all.
 struct Ran {
     int status = -1;
