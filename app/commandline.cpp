@@ -4,6 +4,7 @@
 #include "document/texts.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -44,17 +45,82 @@ bool readSize(const QString &text, QSize &size)
     return true;
 }
 
+// An option as the user wrote it, up to its value: the parser gives its
+// name alone, and a single dash and a double dash alike.
+QString asGiven(const QStringList &arguments, const QString &name)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QLatin1String("--"))
+            break;
+        for (const QString &dashes : {QStringLiteral("--"), QStringLiteral("-")}) {
+            QString option = dashes + name;
+            if (argument == option || argument.startsWith(option + QLatin1Char('=')))
+                return option;
+        }
+    }
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// The bytes of the argument that gave this value.
+QByteArray nativeOf(const QString &value, const QStringList &arguments, const QList<QByteArray> &native,
+                    bool isOptionValue)
+{
+    if (native.size() == arguments.size()) {
+        for (qsizetype i = arguments.size() - 1; i > 0; --i) {
+            if (isOptionValue) {
+                const QString &argument = arguments[i];
+                for (const char *option : {"--export=", "-export="}) {
+                    const QLatin1String prefix(option);
+                    if (argument.startsWith(prefix) && argument.mid(prefix.size()) == value)
+                        return native[i].mid(prefix.size());
+                }
+                if ((arguments[i - 1] == QLatin1String("--export") || arguments[i - 1] == QLatin1String("-export"))
+                    && arguments[i] == value)
+                    return native[i];
+            } else if (arguments[i] == value) {
+                return native[i];
+            }
+        }
+    }
+    return QFile::encodeName(value);
+}
+
 } // namespace
 
 QStringList argumentsOf(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << QFile::decodeName(argv[i]);
     return arguments;
 }
 
-Invocation parseCommandLine(const QStringList &arguments)
+QList<QByteArray> nativeArgumentsOf(int argc, char *argv[])
+{
+    QList<QByteArray> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    return arguments;
+}
+
+bool hasGraphicalSession(const QStringList &arguments)
+{
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    }
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument == QLatin1String("-platform") || argument == QLatin1String("--platform")
+            || argument.startsWith(QLatin1String("-platform=")) || argument.startsWith(QLatin1String("--platform=")))
+            return true;
+    }
+    return false;
+}
+
+Invocation parseCommandLine(const QStringList &arguments, const QList<QByteArray> &native)
 {
     QCommandLineParser parser;
     // Qt's own options are words after a single dash.
@@ -74,10 +140,7 @@ Invocation parseCommandLine(const QStringList &arguments)
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
-            const QString &name = unknown.constFirst();
-            return wrongUsage(document::text::unknownOption((name.size() == 1 ? QStringLiteral("-")
-                                                                              : QStringLiteral("--"))
-                                                           + name));
+            return wrongUsage(document::text::unknownOption(asGiven(arguments, unknown.constFirst())));
         }
         // The only other failure: an option that takes a value came last.
         return wrongUsage(document::text::missingValue(arguments.constLast()));
@@ -100,7 +163,12 @@ Invocation parseCommandLine(const QStringList &arguments)
             return wrongUsage(document::text::kSizeWithoutExport);
         if (positional.size() > 1)
             return wrongUsage(document::text::kOneLessonAtATime);
-        invocation.lesson = positional.isEmpty() ? QString() : localPath(positional.constFirst());
+        if (!positional.isEmpty()) {
+            invocation.lesson = localPath(positional.constFirst());
+            invocation.lessonNative = invocation.lesson == positional.constFirst()
+                                          ? nativeOf(invocation.lesson, arguments, native, false)
+                                          : QFile::encodeName(invocation.lesson);
+        }
         return invocation;
     }
 
@@ -108,7 +176,11 @@ Invocation parseCommandLine(const QStringList &arguments)
         return wrongUsage(document::text::kExportNeedsOne);
     invocation.action = Invocation::Action::Export;
     invocation.output = parser.value(exportTo);
+    invocation.outputNative = nativeOf(invocation.output, arguments, native, true);
     invocation.lesson = localPath(positional.constFirst());
+    invocation.lessonNative = invocation.lesson == positional.constFirst()
+                                  ? nativeOf(invocation.lesson, arguments, native, false)
+                                  : QFile::encodeName(invocation.lesson);
     if (const std::optional<QString> refused = formatRefused(invocation.output))
         return wrongUsage(*refused);
     if (parser.isSet(size) && !readSize(parser.value(size), invocation.size))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,10 @@ struct Invocation {
     Action action = Action::Start;
     QString lesson;  // the lesson to start with, or to export; empty for none
     QString output;  // where an export writes
+    // The same names as the system holds them: any name it can hold opens,
+    // whether or not it is text in the user's encoding.
+    QByteArray lessonNative;
+    QByteArray outputNative;
     QSize size{1920, 1080};
     QString complaint; // what is wrong with the command line, in one line
 };
@@ -21,12 +27,18 @@ struct Invocation {
 // The largest width and height of an export, in pixels.
 inline constexpr int kLargestSide = 8192;
 
-// The program's arguments, decoded as Qt decodes them.
+// The program's arguments, decoded as Qt decodes file names; and their bytes.
 QStringList argumentsOf(int argc, char *argv[]);
+QList<QByteArray> nativeArgumentsOf(int argc, char *argv[]);
 
-// The arguments include the program's name first. Qt's own options
+// The arguments include the program's name first; native holds their bytes
+// (when empty, the names' bytes are made from the texts). Qt's own options
 // (-platform, -style, -session…) are accepted and left to the application
 // object of a run that shows windows.
-Invocation parseCommandLine(const QStringList &arguments);
+Invocation parseCommandLine(const QStringList &arguments, const QList<QByteArray> &native = {});
+
+// Whether windows can be shown: a display, a Wayland session, or a platform
+// named in the environment or on the command line.
+bool hasGraphicalSession(const QStringList &arguments);
 
 } // namespace app

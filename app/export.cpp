@@ -3,7 +3,7 @@
 #include "lesson/lesson.h"
 #include "toolkit/drawing.h"
 #include "toolkit/drawingexport.h"
-#include "toolkit/savedialog.h"
+#include "toolkit/safefile.h"
 #include "document/lessondrawing.h"
 #include "document/picturetext.h"
 #include "document/texts.h"
@@ -27,17 +27,17 @@ namespace {
 
 // What the plot window saves, with what its pictures say of themselves. An
 // export has no screen: its pixels are square.
-template <toolkit::ImageFormat format> bool write(toolkit::Drawing &drawing, const QString &path)
+template <toolkit::ImageFormat format> QByteArray picture(toolkit::Drawing &drawing)
 {
-    return toolkit::saveDrawing(drawing, path, format, document::pictureText(drawing.model()));
+    return toolkit::drawingFile(drawing, format, document::pictureText(drawing.model()));
 }
 
 // The numbers of its visible tracings, as the plot window saves them. Not
 // const: every format's writer takes the drawing alike.
 // cppcheck-suppress constParameterCallback
-bool writeTable(toolkit::Drawing &drawing, const QString &path)
+QByteArray table(toolkit::Drawing &drawing)
 {
-    return toolkit::saveFile(path, document::tracingCsv(drawing.model()));
+    return document::tracingCsv(drawing.model());
 }
 
 // An export writes what it was asked for and nothing else: Qt's own remarks
@@ -53,10 +53,10 @@ void onlyFatal(QtMsgType type, const QMessageLogContext &context, const QString 
 const std::vector<OutputFormat> &outputFormats()
 {
     static const std::vector<OutputFormat> formats = {
-        {QStringLiteral(".png"), write<toolkit::ImageFormat::Png>, false},
-        {QStringLiteral(".svg"), write<toolkit::ImageFormat::Svg>, false},
-        {QStringLiteral(".pdf"), write<toolkit::ImageFormat::Pdf>, true},
-        {QStringLiteral(".csv"), writeTable, false},
+        {QStringLiteral(".png"), picture<toolkit::ImageFormat::Png>, false},
+        {QStringLiteral(".svg"), picture<toolkit::ImageFormat::Svg>, false},
+        {QStringLiteral(".pdf"), picture<toolkit::ImageFormat::Pdf>, true},
+        {QStringLiteral(".csv"), table, false},
     };
     return formats;
 }
@@ -65,7 +65,7 @@ QStringList writableSuffixes()
 {
     QStringList suffixes;
     for (const OutputFormat &format : outputFormats()) {
-        if (format.write != nullptr)
+        if (format.contents != nullptr)
             suffixes << format.suffix;
     }
     return suffixes;
@@ -86,21 +86,37 @@ const OutputFormat *formatOf(const QString &output)
 
 std::optional<QString> formatRefused(const QString &output)
 {
+    if (output.isEmpty())
+        return document::text::kEmptyOutput;
     const OutputFormat *format = formatOf(output);
-    if (format == nullptr)
+    if (format == nullptr) {
+        // A folder has no format: it is named as given.
+        if (output.endsWith(QLatin1Char('/')) || toolkit::fileStatus(output).kind == toolkit::FileKind::Folder)
+            return document::text::outputIsAFolder(output);
         return document::text::unknownFormat(QFileInfo(output).fileName(), writableSuffixes());
-    if (format->write == nullptr)
+    }
+    if (format->contents == nullptr)
         return document::text::formatNotYet(format->suffix, writableSuffixes());
     return std::nullopt;
 }
 
 Outcome exportLesson(const QString &lessonPath, const QString &output, QSize size)
 {
+    return exportLesson(lessonPath, toolkit::nativeName(lessonPath), output, toolkit::nativeName(output), size);
+}
+
+Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
+                     const QByteArray &outputNative, QSize size)
+{
     if (const std::optional<QString> refused = formatRefused(output))
         return {kWrongUsage, *refused};
-    const lesson::ReadResult read = lesson::readFile(lessonPath);
+    const lesson::ReadResult read = lesson::readNativeFile(lessonNative);
     if (const auto *error = std::get_if<lesson::Error>(&read))
         return {kFailed, document::text::lessonRefused(lessonPath, *error)};
+    // The output is a plain file or nothing yet, and never the lesson.
+    const toolkit::FileStatus target = toolkit::fileStatus(outputNative);
+    if (target.sameFileAs(toolkit::fileStatus(lessonNative)))
+        return {kFailed, document::text::outputIsTheLesson(output)};
 
     // The plot window's surface takes its colours from the palette, so does this drawing.
     toolkit::Drawing drawing;
@@ -108,8 +124,15 @@ Outcome exportLesson(const QString &lessonPath, const QString &output, QSize siz
     const QPalette palette = QApplication::palette();
     drawing.setColours(palette.color(QPalette::Window).rgba(), palette.color(QPalette::WindowText).rgba());
     document::showLesson(drawing, std::get<lesson::Lesson>(read));
-    if (!formatOf(output)->write(drawing, output))
-        return {kFailed, document::text::notWritten(output)};
+    const QByteArray bytes = formatOf(output)->contents(drawing);
+    toolkit::WriteResult written;
+    if (bytes.isEmpty())
+        written.problem = toolkit::WriteProblem::Failed;
+    else
+        written = toolkit::writeWhole(outputNative, bytes);
+    if (!written)
+        return {kFailed, document::text::withReason(document::text::notWritten(output),
+                                                   document::text::whyNotWritten(written))};
     return {};
 }
 
@@ -134,7 +157,8 @@ namespace {
 
 } // namespace
 
-int runExport(char *program, const QString &lessonPath, const QString &output, QSize size)
+int runExport(char *program, const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
+              const QByteArray &outputNative, QSize size)
 {
     // No window and no display: the offscreen platform, and none of Qt's own
     // options, which could name another.
@@ -143,7 +167,7 @@ int runExport(char *program, const QString &lessonPath, const QString &output, Q
     int argc = 1;
     char *argv[] = {program, nullptr};
     const QApplication application(argc, argv);
-    const Outcome outcome = exportLesson(lessonPath, output, size);
+    const Outcome outcome = exportLesson(lessonPath, lessonNative, output, outputNative, size);
     if (outcome.status != kSucceeded)
         std::fprintf(stderr, "morvelta: %s\n", outcome.complaint.toLocal8Bit().constData());
     // A PDF's lines have started fontconfig: taking Qt down frees what it holds.

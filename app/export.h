@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -19,11 +20,11 @@ inline constexpr int kFailed = 1;
 inline constexpr int kWrongUsage = 2;
 
 // A kind of file a drawing can be written to, chosen by the output's suffix,
-// with the function that the plot window saves it with. A kind that is
-// planned but not built yet has no function.
+// with the function that makes the bytes the plot window saves. A kind that
+// is planned but not built yet has no function.
 struct OutputFormat {
     QString suffix; // with its dot
-    bool (*write)(toolkit::Drawing &drawing, const QString &path);
+    QByteArray (*contents)(toolkit::Drawing &drawing); // empty when it cannot be made
     bool usesFonts; // its pages carry lines of text
 };
 
@@ -40,15 +41,21 @@ struct Outcome {
 
 // Writes a lesson's drawing to the output at a size in pixels, as the plot
 // window draws it and saves it, and opens no window. It needs the
-// application object, whose palette the plot window's drawing takes. On
-// failure no file is left, not even a part of one.
+// application object, whose palette the plot window's drawing takes. Only a
+// plain file is read; an output that exists and is not a plain file, or that
+// is the lesson itself (through any name or link), is refused. On failure no
+// file is left, not even a part of one, and one that was there is as it was.
 Outcome exportLesson(const QString &lessonPath, const QString &output, QSize size);
+// The same with the names' bytes as the system holds them.
+Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
+                     const QByteArray &outputNative, QSize size);
 
 // The whole run of an export from the command line: on the offscreen
 // platform whatever the environment says, with nothing printed on success and
 // one line on standard error on failure. Returns the exit status; or, when
 // the export has used no font, ends the process with it at once, without
 // taking Qt down.
-int runExport(char *program, const QString &lessonPath, const QString &output, QSize size);
+int runExport(char *program, const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
+              const QByteArray &outputNative, QSize size);
 
 } // namespace app

@@ -11,7 +11,8 @@
 int main(int argc, char *argv[])
 {
     // The command line first: help, version and exports need no display.
-    const app::Invocation invocation = app::parseCommandLine(app::argumentsOf(argc, argv));
+    const QStringList arguments = app::argumentsOf(argc, argv);
+    const app::Invocation invocation = app::parseCommandLine(arguments, app::nativeArgumentsOf(argc, argv));
     switch (invocation.action) {
     case app::Invocation::Action::Help:
         std::fputs(document::text::commandLineHelp(app::writableSuffixes()).toLocal8Bit().constData(), stdout);
@@ -23,14 +24,20 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "morvelta: %s\n", invocation.complaint.toLocal8Bit().constData());
         return app::kWrongUsage;
     case app::Invocation::Action::Export:
-        return app::runExport(argv[0], invocation.lesson, invocation.output, invocation.size);
+        return app::runExport(argv[0], invocation.lesson, invocation.lessonNative, invocation.output,
+                              invocation.outputNative, invocation.size);
     case app::Invocation::Action::Start:
         break;
+    }
+    // Without a display Qt would end the program with its own lines.
+    if (!app::hasGraphicalSession(arguments)) {
+        std::fprintf(stderr, "morvelta: %s\n", document::text::kNeedsDisplay.toLocal8Bit().constData());
+        return app::kFailed;
     }
 
     QApplication application(argc, argv);
     // Numbers follow the user's regional settings: QLocale() is the system locale.
     app::Registry registry;
-    app::start(registry, invocation.lesson);
+    app::start(registry, invocation.lesson, invocation.lessonNative);
     return QApplication::exec();
 }

@@ -7,12 +7,19 @@
 #include "windows/form4.h"
 #include "windows/texts.h"
 
+#include <QFile>
+
 namespace app {
 
 void start(Registry &registry, const QString &lessonPath)
 {
-    if (!lessonPath.isEmpty()) {
-        const lesson::ReadResult read = lesson::readFile(lessonPath);
+    start(registry, lessonPath, QFile::encodeName(lessonPath));
+}
+
+void start(Registry &registry, const QString &lessonPath, const QByteArray &lessonNative)
+{
+    if (!lessonPath.isEmpty() || !lessonNative.isEmpty()) {
+        const lesson::ReadResult read = lesson::readNativeFile(lessonNative);
         if (const auto *opened = std::get_if<lesson::Lesson>(&read)) {
             windows::Form4 &plot = registry.form4();
             plot.loadLesson(*opened);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace app {
@@ -11,5 +12,7 @@ class Registry;
 // added to the lesson's). A lesson that cannot be used is reported, and the
 // program starts as usual.
 void start(Registry &registry, const QString &lessonPath);
+// The same with the name's bytes as the system holds them.
+void start(Registry &registry, const QString &lessonPath, const QByteArray &lessonNative);
 
 } // namespace app

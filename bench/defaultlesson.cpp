@@ -9,6 +9,7 @@
 
 #include "app/registry.h"
 #include "lesson/lesson.h"
+#include "toolkit/savedialog.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
@@ -57,7 +58,7 @@ int main(int argc, char *argv[])
     if (!settlesOn(registry, plot))
         return 1;
 
-    if (!lesson::writeFile(QString::fromLocal8Bit(argv[1]), plot.lesson())) {
+    if (!toolkit::writeWhole(QByteArray(argv[1]), lesson::write(plot.lesson())).ok()) {
         std::fprintf(stderr, "morvelta-default-lesson: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -4,6 +4,7 @@
 // environment names another platform.
 
 #include "bench/redraw.h"
+#include "bench/table.h"
 
 #include <QApplication>
 
@@ -142,7 +143,9 @@ int main(int argc, char *argv[])
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const std::vector<bench::Comparison> comparisons = bench::registerRedrawBenchmarks();
+    std::vector<bench::Comparison> comparisons = bench::registerRedrawBenchmarks();
+    const std::vector<bench::Comparison> table = bench::registerTableBenchmarks();
+    comparisons.insert(comparisons.end(), table.begin(), table.end());
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary(reporter, comparisons);

@@ -30,7 +30,7 @@ QString of(plot::Message message)
 
 QString pictureNotSaved(const QString &path)
 {
-    return QStringLiteral("Impossibile salvare l'immagine nel file %1").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("Impossibile salvare l'immagine nel file %1").arg(shownName(path));
 }
 
 namespace {
@@ -50,7 +50,7 @@ QString coordinates(double x, double y)
 
 QString lessonNotSaved(const QString &path)
 {
-    return QStringLiteral("Impossibile salvare la lezione nel file %1").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("Impossibile salvare la lezione nel file %1").arg(shownName(path));
 }
 
 namespace {
@@ -85,6 +85,17 @@ QString whatIsWrong(const lesson::Error &error)
     switch (error.problem) {
     case lesson::Problem::Unreadable:
         return QStringLiteral("il file non si può leggere");
+    case lesson::Problem::NotFound:
+    case lesson::Problem::IsFolder:
+    case lesson::Problem::PermissionDenied:
+    case lesson::Problem::IsPipe:
+    case lesson::Problem::IsDevice:
+    case lesson::Problem::IsSocket:
+    case lesson::Problem::LinkLoop:
+    case lesson::Problem::NotAFile:
+    case lesson::Problem::WrongEncoding:
+    case lesson::Problem::TooDeep:
+        return whyNotRead(error);
     case lesson::Problem::TooLarge:
         return QStringLiteral("il file è più grande di 16 MB");
     case lesson::Problem::NotJson:
@@ -104,11 +115,11 @@ QString whatIsWrong(const lesson::Error &error)
                              : QStringLiteral("«%1» non è un numero finito").arg(key);
     case lesson::Problem::RatioOutOfRange:
         return QStringLiteral("«%1» vale %2, fuori dall'intervallo da %3 a %4")
-            .arg(key, toolkit::doubleToText(error.found), toolkit::doubleToText(lesson::kLowestRatio),
+            .arg(key, toolkit::exactToText(error.found), toolkit::doubleToText(lesson::kLowestRatio),
                  toolkit::doubleToText(lesson::kHighestRatio));
     case lesson::Problem::CounterOutOfRange:
         return QStringLiteral("«%1» vale %2, fuori dall'intervallo da 0 a %3")
-            .arg(key, toolkit::doubleToText(error.found), QLocale().toString(lesson::kHighestCounter));
+            .arg(key, toolkit::exactToText(error.found), QLocale().toString(lesson::kHighestCounter));
     case lesson::Problem::TooManyEntries:
         return QStringLiteral("«%1» ha %2 elementi, più dei %3 che una lezione può avere")
             .arg(key, QLocale().toString(static_cast<qlonglong>(error.found)),
@@ -191,9 +202,14 @@ QString dotDescription(const plot::TracingRecord &tracing, int number, std::uint
         .join(QLatin1Char('\n'));
 }
 
+QString lessonProblem(const lesson::Error &error)
+{
+    return whatIsWrong(error);
+}
+
 QString lessonRefused(const QString &path, const lesson::Error &error)
 {
-    return QStringLiteral("La lezione %1 non si può aprire: %2.").arg(QDir::toNativeSeparators(path), whatIsWrong(error));
+    return QStringLiteral("La lezione %1 non si può aprire: %2.").arg(shownName(path), whatIsWrong(error));
 }
 
 QString commandLineHelp(const QStringList &formats)
@@ -219,26 +235,26 @@ QString commandLineHelp(const QStringList &formats)
 
 QString unknownOption(const QString &option)
 {
-    return QStringLiteral("opzione sconosciuta: %1 (morvelta --help mostra l'aiuto)").arg(option);
+    return QStringLiteral("opzione sconosciuta: %1 (morvelta --help mostra l'aiuto)").arg(shownName(option));
 }
 
 QString missingValue(const QString &option)
 {
-    return QStringLiteral("manca il valore di %1 (morvelta --help mostra l'aiuto)").arg(option);
+    return QStringLiteral("manca il valore di %1 (morvelta --help mostra l'aiuto)").arg(shownName(option));
 }
 
 QString badSize(const QString &size, int largest)
 {
     return QStringLiteral("dimensione non valida: «%1»; si scrive LARGHEZZAxALTEZZA, in pixel da 1 a %2, "
                           "per esempio 1920x1080")
-        .arg(size)
+        .arg(shownName(size))
         .arg(largest);
 }
 
 QString unknownFormat(const QString &suffix, const QStringList &formats)
 {
     return QStringLiteral("formato d'uscita sconosciuto: «%1»; si può scrivere %2")
-        .arg(suffix, formats.join(QStringLiteral(", ")));
+        .arg(shownName(suffix), formats.join(QStringLiteral(", ")));
 }
 
 QString formatNotYet(const QString &suffix, const QStringList &formats)
@@ -249,7 +265,7 @@ QString formatNotYet(const QString &suffix, const QStringList &formats)
 
 QString notWritten(const QString &path)
 {
-    return QStringLiteral("impossibile scrivere il file %1").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("impossibile scrivere il file %1").arg(shownName(path));
 }
 
 QString software()
@@ -271,7 +287,124 @@ QString laterIncrements(const QString &step, const QString &incrementOA, const Q
 
 QString dataNotSaved(const QString &path)
 {
-    return QStringLiteral("Impossibile salvare i dati nel file %1").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("Impossibile salvare i dati nel file %1").arg(shownName(path));
+}
+
+// Files: why one cannot be read or written, and the command line's refusals.
+
+QString shownName(const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    QString shown;
+    shown.reserve(native.size());
+    for (const QChar c : native) {
+        const char16_t u = c.unicode();
+        if (u == u'\n')
+            shown += QStringLiteral("\\n");
+        else if (u == u'\t')
+            shown += QStringLiteral("\\t");
+        else if (u == u'\r')
+            shown += QStringLiteral("\\r");
+        else if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2028 || u == 0x2029)
+            shown += QStringLiteral("\\x%1").arg(static_cast<unsigned>(u), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+QString whyNotRead(const lesson::Error &error)
+{
+    switch (error.problem) {
+    case lesson::Problem::NotFound:
+        return QStringLiteral("non esiste");
+    case lesson::Problem::IsFolder:
+        return QStringLiteral("è una cartella");
+    case lesson::Problem::PermissionDenied:
+        return QStringLiteral("permesso negato");
+    case lesson::Problem::IsPipe:
+        return QStringLiteral("è una pipe");
+    case lesson::Problem::IsDevice:
+        return QStringLiteral("è un dispositivo");
+    case lesson::Problem::IsSocket:
+        return QStringLiteral("è un socket");
+    case lesson::Problem::LinkLoop:
+        return QStringLiteral("è un collegamento che rimanda a sé stesso");
+    case lesson::Problem::NotAFile:
+        return QStringLiteral("non è un file normale");
+    case lesson::Problem::WrongEncoding:
+        return QStringLiteral("è codificato in UTF-%1: salvarlo in UTF-8").arg(static_cast<int>(error.found));
+    case lesson::Problem::TooDeep:
+        return QStringLiteral("annida liste o oggetti più di %1 livelli")
+            .arg(toolkit::integerToText(static_cast<long long>(error.found)));
+    default:
+        return lessonProblem(error);
+    }
+}
+
+QString whatItIs(toolkit::FileKind kind)
+{
+    switch (kind) {
+    case toolkit::FileKind::Folder:
+        return QStringLiteral("è una cartella");
+    case toolkit::FileKind::Pipe:
+        return QStringLiteral("è una pipe");
+    case toolkit::FileKind::CharDevice:
+    case toolkit::FileKind::BlockDevice:
+        return QStringLiteral("è un dispositivo");
+    case toolkit::FileKind::Socket:
+        return QStringLiteral("è un socket");
+    case toolkit::FileKind::LinkLoop:
+        return QStringLiteral("è un collegamento che rimanda a sé stesso");
+    case toolkit::FileKind::Missing:
+        return QStringLiteral("è un collegamento a un file che non esiste");
+    case toolkit::FileKind::Unreachable:
+        return QStringLiteral("permesso negato");
+    case toolkit::FileKind::Regular:
+    case toolkit::FileKind::Unknown:
+        break;
+    }
+    return QStringLiteral("non è un file normale");
+}
+
+QString whyNotWritten(const toolkit::WriteResult &result)
+{
+    switch (result.problem) {
+    case toolkit::WriteProblem::None:
+        return {};
+    case toolkit::WriteProblem::NoSpace:
+        return QStringLiteral("spazio esaurito sul disco");
+    case toolkit::WriteProblem::PermissionDenied:
+        return QStringLiteral("permesso negato");
+    case toolkit::WriteProblem::ReadOnly:
+        return QStringLiteral("il disco è in sola lettura");
+    case toolkit::WriteProblem::NoFolder:
+        return QStringLiteral("la cartella non esiste");
+    case toolkit::WriteProblem::NotAFile:
+        return whatItIs(result.kind);
+    case toolkit::WriteProblem::NameTooLong:
+        return QStringLiteral("il nome è troppo lungo");
+    case toolkit::WriteProblem::Failed:
+        break;
+    }
+    if (result.error == 0)
+        return QStringLiteral("il contenuto del file non si è potuto comporre");
+    return QStringLiteral("errore del disco (codice di sistema %1)").arg(result.error);
+}
+
+QString withReason(const QString &message, const QString &why)
+{
+    return why.isEmpty() ? message : message + QStringLiteral(": ") + why;
+}
+
+QString outputIsTheLesson(const QString &output)
+{
+    return QStringLiteral("il file d'uscita %1 è la lezione stessa: scegliere un altro nome").arg(shownName(output));
+}
+
+QString outputIsAFolder(const QString &output)
+{
+    return QStringLiteral("il file d'uscita «%1» è una cartella").arg(shownName(output));
 }
 
 QString hideStep(long long tracing)

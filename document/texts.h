@@ -2,6 +2,7 @@
 
 #include "lesson/lesson.h"
 #include "plot/tracing.h"
+#include "toolkit/safefile.h"
 
 #include <QString>
 #include <QStringList>
@@ -154,5 +155,27 @@ inline const QStringList kDataColumns = {
 inline const QString kDrawn = QStringLiteral("sì");
 inline const QString kNotDrawn = QStringLiteral("no");
 QString dataNotSaved(const QString &path);
+
+// Files: why one cannot be read or written, and the command line's refusals.
+// A name as the user can read it on one line: native separators, control
+// characters escaped (\n, \t, \x1b).
+QString shownName(const QString &path);
+// What is wrong with a lesson, without the file's name.
+QString lessonProblem(const lesson::Error &error);
+// Why a lesson's file cannot be read: "non esiste", "è una pipe"…
+QString whyNotRead(const lesson::Error &error);
+// What a path names that is not a plain file: "è una cartella"…
+QString whatItIs(toolkit::FileKind kind);
+// Why a file was not written: "spazio esaurito sul disco", "permesso negato"…
+QString whyNotWritten(const toolkit::WriteResult &result);
+// A message and its reason: "Impossibile salvare … nel file X: permesso negato".
+QString withReason(const QString &message, const QString &why);
+inline const QString kLessonNotSavable = QStringLiteral("Impossibile salvare la lezione");
+QString outputIsTheLesson(const QString &output);
+QString outputIsAFolder(const QString &output);
+inline const QString kEmptyOutput = QStringLiteral("il nome del file d'uscita è vuoto: --export «»");
+inline const QString kNeedsDisplay =
+    QStringLiteral("MORVELTA ha bisogno di una sessione grafica (DISPLAY o WAYLAND_DISPLAY non è impostata); "
+                   "senza, morvelta --export scrive il disegno di una lezione in un file");
 
 } // namespace document::text

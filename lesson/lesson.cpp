@@ -5,7 +5,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -292,6 +296,15 @@ bool isHugeNumber(std::string_view token)
     return magnitude + exponent > 0;
 }
 
+// A number in JSON's notation too small for any double but zero (1e-400),
+// which Qt's parser refuses although it is valid JSON: it reads as zero.
+bool isTinyNumber(std::string_view token)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    return end == token.data() + token.size() && error == std::errc::result_out_of_range && !isHugeNumber(token);
+}
+
 // The token that a JSON parser stopped at as an illegal number, when it is a
 // number that is not finite: NaN, Infinity, or one beyond the double range.
 bool isNotFiniteToken(std::string_view token)
@@ -317,18 +330,136 @@ Error notJson(qsizetype offset)
     return {Problem::NotJson, {}, Expected::Number, -1, static_cast<double>(offset)};
 }
 
+// How deep Qt's JSON parser follows lists and objects.
+constexpr int kDeepest = 1024;
+
+// The keys of the top of a lesson that this version reads.
+bool isKnownKey(std::string_view key)
+{
+    static constexpr std::string_view kKnown[] = {"format", "version", "ratio", "constants",
+                                                  "increments", "counter", "drawing"};
+    return std::ranges::find(kKnown, key) != std::end(kKnown);
+}
+
+// Where the JSON value that starts at from ends: past its last byte. It
+// follows strings with their escapes and brackets of any depth; bad JSON
+// ends somewhere, and the parser then says where it is bad.
+qsizetype valueEnd(const QByteArray &bytes, qsizetype from)
+{
+    qsizetype at = from;
+    long long depth = 0;
+    const qsizetype size = bytes.size();
+    while (at < size) {
+        const char c = bytes.at(at);
+        if (c == '"') {
+            ++at;
+            while (at < size && bytes.at(at) != '"')
+                at += bytes.at(at) == '\\' ? 2 : 1;
+            ++at;
+            if (depth == 0)
+                return std::min(at, size);
+            continue;
+        }
+        if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            if (depth == 0)
+                return at;
+            if (--depth == 0)
+                return at + 1;
+        } else if (depth == 0 && (c == ',' || c == ' ' || c == '\n' || c == '\r' || c == '\t')) {
+            return at;
+        }
+        ++at;
+    }
+    return size;
+}
+
+qsizetype skipBlanks(const QByteArray &bytes, qsizetype at)
+{
+    while (at < bytes.size() && (bytes.at(at) == ' ' || bytes.at(at) == '\n' || bytes.at(at) == '\r'
+                                 || bytes.at(at) == '\t'))
+        ++at;
+    return at;
+}
+
+// The text with the value of every key of the top that this version does
+// not read put as null: what a later version keeps there is not read, and
+// may be nested as deeply as JSON allows.
+QByteArray withoutUnknownDepths(const QByteArray &bytes)
+{
+    qsizetype at = skipBlanks(bytes, 0);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        at = skipBlanks(bytes, 3);
+    if (at >= bytes.size() || bytes.at(at) != '{')
+        return bytes;
+    QByteArray out = bytes.left(at + 1);
+    ++at;
+    while (true) {
+        const qsizetype keyAt = skipBlanks(bytes, at);
+        if (keyAt >= bytes.size() || bytes.at(keyAt) != '"')
+            break;
+        const qsizetype keyEnd = valueEnd(bytes, keyAt);
+        const qsizetype colon = skipBlanks(bytes, keyEnd);
+        if (colon >= bytes.size() || bytes.at(colon) != ':')
+            break;
+        const qsizetype valueAt = skipBlanks(bytes, colon + 1);
+        const qsizetype end = valueEnd(bytes, valueAt);
+        const std::string_view key(bytes.constData() + keyAt + 1,
+                                   static_cast<std::size_t>(std::max<qsizetype>(0, keyEnd - keyAt - 2)));
+        out += bytes.mid(at, valueAt - at);
+        out += isKnownKey(key) ? bytes.mid(valueAt, end - valueAt) : QByteArrayLiteral("null");
+        at = skipBlanks(bytes, end);
+        if (at >= bytes.size() || bytes.at(at) != ',')
+            break;
+        out += ',';
+        ++at;
+    }
+    out += bytes.mid(at);
+    return out;
+}
+
+// Text in UTF-16 or UTF-32, with or without its byte-order mark: JSON's
+// first character is ASCII, so a zero byte among the first two tells.
+int wideEncoding(const QByteArray &bytes)
+{
+    if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)) || bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
+        return 32;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return 16;
+    if (bytes.size() >= 4 && ((bytes.at(0) == 0 && bytes.at(1) == 0) || (bytes.at(2) == 0 && bytes.at(3) == 0)))
+        return 32;
+    if (bytes.size() >= 2 && (bytes.at(0) == 0 || bytes.at(1) == 0))
+        return 16;
+    return 0;
+}
+
 // Parses the text. A number that is not finite, which JSON cannot hold, is
 // put in as a mark, so that the checks can say where it stands; marked tells
 // whether one was.
 std::optional<Error> parse(QByteArray bytes, QJsonDocument &document, bool &marked)
 {
     marked = false;
+    bool pruned = false;
     // Every mark makes the text longer; a few are enough to find the first.
-    for (int marks = 0; marks < 16; ++marks) {
+    // A number too small for a double but zero is put in as 0, and a
+    // lesson has few numbers that could be.
+    int marks = 0;
+    for (int tiny = 0; marks < 16 && tiny < 256;) {
         QJsonParseError error{};
         document = QJsonDocument::fromJson(bytes, &error);
         if (error.error == QJsonParseError::NoError)
             return std::nullopt;
+        if (error.error == QJsonParseError::DeepNesting && !pruned) {
+            // Lists nested deeper than Qt's parser follows are valid JSON:
+            // under a key of the top that this version does not read, they
+            // are nothing to it.
+            bytes = withoutUnknownDepths(bytes);
+            pruned = true;
+            continue;
+        }
+        if (error.error == QJsonParseError::DeepNesting)
+            return Error{Problem::TooDeep, {}, Expected::Number, -1, static_cast<double>(kDeepest)};
         if (error.error != QJsonParseError::IllegalNumber)
             return marked ? refusal(Problem::NotFinite) : notJson(error.offset);
         qsizetype start = std::min<qsizetype>(error.offset, bytes.size());
@@ -337,12 +468,19 @@ std::optional<Error> parse(QByteArray bytes, QJsonDocument &document, bool &mark
             --start;
         while (end < bytes.size() && isTokenChar(bytes.at(end)))
             ++end;
-        if (!isNotFiniteToken(std::string_view(bytes.constData() + start, static_cast<std::size_t>(end - start))))
+        const std::string_view token(bytes.constData() + start, static_cast<std::size_t>(end - start));
+        if (isTinyNumber(token)) {
+            bytes.replace(start, end - start, "0");
+            ++tiny;
+            continue;
+        }
+        if (!isNotFiniteToken(token))
             return marked ? refusal(Problem::NotFinite) : notJson(error.offset);
         bytes.replace(start, end - start, kNotFiniteJson);
         marked = true;
+        ++marks;
     }
-    return refusal(Problem::NotFinite);
+    return marked ? refusal(Problem::NotFinite) : notJson(0);
 }
 
 QJsonValue orNull(const std::optional<double> &number)
@@ -384,6 +522,8 @@ ReadResult read(const QByteArray &bytes)
 {
     if (bytes.size() > kMaxBytes)
         return Error{Problem::TooLarge, {}, Expected::Number, -1, static_cast<double>(bytes.size())};
+    if (const int wide = wideEncoding(bytes))
+        return Error{Problem::WrongEncoding, {}, Expected::Number, -1, static_cast<double>(wide)};
     QJsonDocument document;
     bool marked = false;
     if (const std::optional<Error> error = parse(bytes, document, marked))
@@ -403,16 +543,89 @@ ReadResult read(const QByteArray &bytes)
 
 ReadResult readFile(const QString &path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        return refusal(Problem::Unreadable);
-    if (file.size() > kMaxBytes)
-        return Error{Problem::TooLarge, {}, Expected::Number, -1, static_cast<double>(file.size())};
-    // Read up to one byte beyond the limit: a file that grows, or a device
-    // that tells no size, is not read without end.
-    const QByteArray bytes = file.read(kMaxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refusal(Problem::Unreadable);
+    return readNativeFile(QFile::encodeName(path));
+}
+
+namespace {
+
+Problem problemOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return Problem::IsFolder;
+    if (S_ISFIFO(mode))
+        return Problem::IsPipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return Problem::IsDevice;
+    if (S_ISSOCK(mode))
+        return Problem::IsSocket;
+    return Problem::NotAFile;
+}
+
+Problem problemOfErrno(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return Problem::NotFound;
+    case EACCES:
+    case EPERM:
+        return Problem::PermissionDenied;
+    case ELOOP:
+        return Problem::LinkLoop;
+    default:
+        return Problem::Unreadable;
+    }
+}
+
+} // namespace
+
+ReadResult readNativeFile(const QByteArray &nativePath)
+{
+    if (nativePath.isEmpty())
+        return refusal(Problem::NotFound);
+    // What it is, before it is opened: opening a pipe waits for a writer.
+    struct stat found {};
+    if (::stat(nativePath.constData(), &found) != 0)
+        return refusal(problemOfErrno(errno));
+    if (!S_ISREG(found.st_mode))
+        return refusal(problemOf(found.st_mode));
+    if (found.st_size > kMaxBytes)
+        return Error{Problem::TooLarge, {}, Expected::Number, -1, static_cast<double>(found.st_size)};
+    // Not blocking all the same, and checked again once open: the name may
+    // have been given to a pipe in between.
+    const int descriptor = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0)
+        return refusal(problemOfErrno(errno));
+    QByteArray bytes;
+    std::optional<Error> failed;
+    if (::fstat(descriptor, &found) != 0) {
+        failed = refusal(Problem::Unreadable);
+    } else if (!S_ISREG(found.st_mode)) {
+        failed = refusal(problemOf(found.st_mode));
+    } else {
+        // Up to one byte beyond the limit: a file that grows is not read
+        // without end.
+        bytes.resize(static_cast<qsizetype>(std::min<qint64>(found.st_size, kMaxBytes) + 1));
+        qsizetype have = 0;
+        while (have < bytes.size()) {
+            const ssize_t got = ::read(descriptor, bytes.data() + have, static_cast<std::size_t>(bytes.size() - have));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                failed = refusal(Problem::Unreadable);
+                break;
+            }
+            if (got == 0)
+                break;
+            have += got;
+            if (have == bytes.size() && have <= kMaxBytes)
+                bytes.resize(std::min<qsizetype>(bytes.size() * 2, kMaxBytes + 1));
+        }
+        bytes.resize(have);
+    }
+    ::close(descriptor);
+    if (failed)
+        return *failed;
     return read(bytes);
 }
 
@@ -432,15 +645,15 @@ QByteArray write(const Lesson &lesson)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-bool writeFile(const QString &path, const Lesson &lesson)
+std::variant<QByteArray, Error> writeWithinLimits(const Lesson &lesson)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = write(lesson);
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    if (lesson.drawing.size() > kMaxEntries)
+        return Error{Problem::TooManyEntries, QStringLiteral("drawing"), Expected::Number, -1,
+                     static_cast<double>(lesson.drawing.size())};
+    QByteArray bytes = write(lesson);
+    if (bytes.size() > kMaxBytes)
+        return Error{Problem::TooLarge, {}, Expected::Number, -1, static_cast<double>(bytes.size())};
+    return bytes;
 }
 
 } // namespace lesson

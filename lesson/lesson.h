@@ -57,7 +57,17 @@ struct Lesson {
 };
 
 enum class Problem {
-    Unreadable,         // the file cannot be read
+    Unreadable,         // the file cannot be read (an error of the disk)
+    NotFound,           // nothing of that name (or a link to nothing)
+    IsFolder,           // a folder, not a file
+    PermissionDenied,   // the file, or a folder on the way, may not be read
+    IsPipe,             // a named pipe: never opened, it would wait for a writer
+    IsDevice,           // a device
+    IsSocket,           // a socket
+    LinkLoop,           // links that lead back to themselves
+    NotAFile,           // anything else that is not a plain file
+    WrongEncoding,      // found: 16 or 32, for text in UTF-16 or UTF-32
+    TooDeep,            // at key: lists or objects nested deeper than the reader follows
     TooLarge,           // larger than kMaxBytes
     NotJson,            // at offset
     NotALesson,         // no "format": "morvelta-lesson" in an object
@@ -87,14 +97,21 @@ using ReadResult = std::variant<Lesson, Error>;
 
 // The lesson in these bytes, or what is wrong with them.
 ReadResult read(const QByteArray &bytes);
-// The same from a file; a file larger than kMaxBytes is not read at all.
+// The same from a file. Only a plain file is read: what the path names is
+// looked at before it is opened, so that a pipe, a device, a socket or a
+// folder is refused at once, and nothing but the disk is ever waited on. A
+// file larger than kMaxBytes is not read at all.
 ReadResult readFile(const QString &path);
+// The same for a name as the system holds it (its bytes need not be text).
+ReadResult readNativeFile(const QByteArray &nativePath);
 
 // Written so that every number reads back as the same double (a negative
 // zero reads back as zero, which JSON does not tell apart).
 QByteArray write(const Lesson &lesson);
-// Through QSaveFile: the file is replaced only once the whole lesson is
-// written; false, with the file as it was, when it cannot be.
-bool writeFile(const QString &path, const Lesson &lesson);
+// What write gives, or, for a lesson that the reader would refuse (more than
+// kMaxEntries entries, more than kMaxBytes), why it must not be saved: the
+// program never saves a lesson that it cannot open again. Files are written
+// by the program's safe writer.
+std::variant<QByteArray, Error> writeWithinLimits(const Lesson &lesson);
 
 } // namespace lesson

@@ -13,7 +13,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 #include <QXmlStreamWriter>
 
@@ -224,27 +223,29 @@ QImage drawingImage(Drawing &drawing, const PictureText &text)
     return image;
 }
 
-bool saveDrawing(Drawing &drawing, const QString &path, ImageFormat format, const PictureText &text,
-                 double pixelAspect)
+QByteArray drawingFile(Drawing &drawing, ImageFormat format, const PictureText &text, double pixelAspect)
 {
-    QByteArray bytes;
-    if (format == ImageFormat::Svg) {
-        bytes = drawingAsSvg(drawing, text);
-    } else if (format == ImageFormat::Pdf) {
-        bytes = drawingAsPdf(DrawingPage::of(drawing, text.lines, pixelAspect), text);
-        if (bytes.isEmpty())
-            return false;
+    if (format == ImageFormat::Svg)
+        return drawingAsSvg(drawing, text);
+    if (format == ImageFormat::Pdf)
+        return drawingAsPdf(DrawingPage::of(drawing, text.lines, pixelAspect), text);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!writePng(drawing.image(), pngText(text), buffer))
+        return {};
+    return buffer.data();
+}
+
+WriteResult saveDrawing(Drawing &drawing, const QString &path, ImageFormat format, const PictureText &text,
+                        double pixelAspect)
+{
+    const QByteArray bytes = drawingFile(drawing, format, text, pixelAspect);
+    if (bytes.isEmpty()) {
+        WriteResult failed;
+        failed.problem = WriteProblem::Failed;
+        return failed;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (format == ImageFormat::Png) {
-        if (!writePng(drawing.image(), pngText(text), file))
-            return false;
-    } else if (file.write(bytes) != bytes.size()) {
-        return false;
-    }
-    return file.commit();
+    return writeWhole(path, bytes);
 }
 
 void copyDrawing(Drawing &drawing, const PictureText &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/drawingpage.h"
+#include "toolkit/safefile.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -43,10 +44,15 @@ QImage drawingImage(Drawing &drawing, const PictureText &text);
 
 // Writes the drawing to a file: PNG from the backing image, SVG, or the
 // printed page as PDF (its pixels shown at the given aspect, see
-// DrawingPage). The file is replaced only once the whole drawing is written;
-// false, with the file as it was, when it cannot be.
-bool saveDrawing(Drawing &drawing, const QString &path, ImageFormat format, const PictureText &text,
+// DrawingPage). The picture is made whole in memory first, so that no
+// library ever sees a failed write, and then written through the safe writer
+// (toolkit/safefile.h): the file is replaced only once all of it is on the
+// disk; otherwise it is as it was, and the result says why.
+WriteResult saveDrawing(Drawing &drawing, const QString &path, ImageFormat format, const PictureText &text,
                  double pixelAspect = 1);
+
+// The bytes of the file saveDrawing writes; empty when they cannot be made.
+QByteArray drawingFile(Drawing &drawing, ImageFormat format, const PictureText &text, double pixelAspect = 1);
 
 // Puts the drawing on the clipboard as an image, in device pixels, with its text.
 void copyDrawing(Drawing &drawing, const PictureText &text);

@@ -9,7 +9,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrintPreviewDialog>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -147,10 +146,9 @@ void showPreview(QPrinter &printer, const QString &caption, const std::function<
     SaveDialog::current().preview(printer, caption, paint);
 }
 
-bool saveFile(const QString &path, const QByteArray &contents)
+WriteResult saveFile(const QString &path, const QByteArray &contents)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
+    return writeWhole(path, contents);
 }
 
 } // namespace toolkit

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/safefile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -72,9 +74,10 @@ std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &sug
 // folder; nothing when the user cancels.
 std::optional<QString> askOpenFile(const QString &caption, const FileType &type, Folder folder);
 
-// Writes the whole file, which is replaced only once all of it is written;
-// false, with the file as it was, when it cannot be.
-bool saveFile(const QString &path, const QByteArray &contents);
+// Writes the whole file through the safe writer (toolkit/safefile.h), which
+// replaces it only once all of it is on the disk; otherwise the file is as
+// it was, and the result says why.
+WriteResult saveFile(const QString &path, const QByteArray &contents);
 
 // The current print dialog and preview, each suspending the handler that
 // opened it as a message box does.

@@ -6,6 +6,7 @@
 #include "lesson/lesson.h"
 #include "plot/precision.h"
 #include "toolkit/accessible.h"
+#include "toolkit/busycursor.h"
 #include "toolkit/button.h"
 #include "toolkit/drawingexport.h"
 #include "toolkit/numbers.h"
@@ -236,9 +237,11 @@ void Form4::savePicture()
     const auto chosen = toolkit::askSaveFile(text::kSavePictureCaption, text::kSuggestedPicture, types);
     if (!chosen)
         return;
-    if (!toolkit::saveDrawing(drawing(), chosen->path, formats[chosen->type],
-                              document::pictureText(drawing().model()), toolkit::pixelAspect(surface().screen())))
-        tell(text::pictureNotSaved(chosen->path));
+    const toolkit::WriteResult saved =
+        toolkit::saveDrawing(drawing(), chosen->path, formats[chosen->type], document::pictureText(drawing().model()),
+                             toolkit::pixelAspect(surface().screen()));
+    if (!saved)
+        tell(text::withReason(text::pictureNotSaved(chosen->path), text::whyNotWritten(saved)));
 }
 
 void Form4::print()
@@ -259,10 +262,19 @@ void Form4::printPreview()
 
 void Form4::saveLesson()
 {
+    // A lesson that could not be opened again is not saved at all.
+    const std::variant<QByteArray, lesson::Error> written = lesson::writeWithinLimits(lesson());
+    if (const auto *refused = std::get_if<lesson::Error>(&written)) {
+        tell(text::withReason(text::kLessonNotSavable, text::lessonProblem(*refused)));
+        return;
+    }
     const auto chosen = toolkit::askSaveFile(text::kSaveLessonCaption, text::kSuggestedLesson,
                                              {{text::kLessonFilter, lesson::kSuffix}}, toolkit::Folder::Documents);
-    if (chosen && !lesson::writeFile(chosen->path, lesson()))
-        tell(text::lessonNotSaved(chosen->path));
+    if (!chosen)
+        return;
+    const toolkit::WriteResult saved = toolkit::saveFile(chosen->path, std::get<QByteArray>(written));
+    if (!saved)
+        tell(text::withReason(text::lessonNotSaved(chosen->path), text::whyNotWritten(saved)));
 }
 
 void Form4::openLesson()
@@ -320,6 +332,7 @@ void Form4::showTracingList()
 
 void Form4::copyData()
 {
+    const toolkit::BusyCursor busy;
     QGuiApplication::clipboard()->setText(document::tracingTable(drawing().model(), QLatin1Char('\t')));
 }
 
@@ -329,8 +342,13 @@ void Form4::saveData()
                                              {{text::kCsvFilter, QStringLiteral("csv")}}, toolkit::Folder::Documents);
     if (!chosen)
         return;
-    if (!toolkit::saveFile(chosen->path, document::tracingCsv(drawing().model())))
-        tell(text::dataNotSaved(chosen->path));
+    toolkit::WriteResult saved;
+    {
+        const toolkit::BusyCursor busy;
+        saved = toolkit::saveFile(chosen->path, document::tracingCsv(drawing().model()));
+    }
+    if (!saved)
+        tell(text::withReason(text::dataNotSaved(chosen->path), text::whyNotWritten(saved)));
 }
 
 void Form4::historyChanged()

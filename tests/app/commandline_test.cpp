@@ -14,11 +14,17 @@
 #include "windows/texts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <ostream>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -125,6 +131,27 @@ INSTANTIATE_TEST_SUITE_P(
         ParseRow{.what = "a size that is no size", .arguments = words("--export a.png --size grande lezione.morvelta"),
                  .action = Action::WrongUsage}));
 
+// The names keep the bytes they were given, whatever text Qt makes of them.
+TEST(CommandLineNames, KeepTheirBytes)
+{
+    const QList<QByteArray> native = {"morvelta", "--export=uscita-\xFF.png", "lezione-\xE8.morvelta"};
+    QStringList arguments;
+    for (const QByteArray &argument : native)
+        arguments << QFile::decodeName(argument);
+    const app::Invocation asked = app::parseCommandLine(arguments, native);
+    ASSERT_EQ(asked.action, Action::Export) << asked.complaint.toStdString();
+    EXPECT_EQ(asked.outputNative, QByteArray("uscita-\xFF.png"));
+    EXPECT_EQ(asked.lessonNative, QByteArray("lezione-\xE8.morvelta"));
+
+    const QList<QByteArray> separate = {"morvelta", "--export", "a-\xFF.svg", "--", "-\xE8.morvelta"};
+    QStringList texts;
+    for (const QByteArray &argument : separate)
+        texts << QFile::decodeName(argument);
+    const app::Invocation second = app::parseCommandLine(texts, separate);
+    EXPECT_EQ(second.outputNative, QByteArray("a-\xFF.svg"));
+    EXPECT_EQ(second.lessonNative, QByteArray("-\xE8.morvelta"));
+}
+
 // The program as a terminal runs it with no graphical session at all.
 struct Ran {
     int status = -1;
@@ -189,7 +216,7 @@ protected:
         given.drawing = {lesson::Axes{0.55}, lesson::Tracing{0.55, {86, 55, 112, -27}, {0, 0}, 0, false},
                          lesson::Tracing{0.55, {86, 55, 112, -27}, {1, 2}, 1, true}, lesson::Axes{0.75},
                          lesson::Tracing{0.75, {200, 180, 470, 0}, {0.5, 0}, 13, false}};
-        ASSERT_TRUE(lesson::writeFile(lessonPath(), given));
+        ASSERT_TRUE(toolkit::saveFile(lessonPath(), lesson::write(given)).ok());
     }
 
     void TearDown() override
@@ -295,6 +322,7 @@ struct FailingRow {
     QStringList arguments; // %L stands for the lesson, %F for the folder
     int status;
     const char *says; // the start of the one line on standard error, after "morvelta: "
+    const char *ends = ""; // and its end, before the line feed
 };
 
 void PrintTo(const FailingRow &row, std::ostream *out)
@@ -317,6 +345,20 @@ TEST_P(FailingExport, SaysSoInOneLineAndLeavesNoFile)
     broken.write(R"({"format": "morvelta-lesson", "version": 1, "ratio": 2})");
     broken.close();
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("cartella.png")));
+    for (const char *pipe : {"tubo.morvelta", "tubo.png"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(file(pipe)).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), file("nulla.png")));
+    ASSERT_TRUE(QFile::link(lessonPath(), file("stessa.png")));
+    QFile wide(file("utf16.morvelta"));
+    ASSERT_TRUE(wide.open(QIODevice::WriteOnly));
+    const QString lessonText = QString::fromUtf8(contents(lessonPath()));
+    wide.write("\xFF\xFE", 2);
+    wide.write(reinterpret_cast<const char *>(lessonText.utf16()), lessonText.size() * 2);
+    wide.close();
+    QFile narrow(file("stretta.morvelta"));
+    ASSERT_TRUE(narrow.open(QIODevice::WriteOnly));
+    narrow.write(contents(lessonPath()).replace("\"ratio\": 0.75", "\"ratio\": 0.5099999999999999"));
+    narrow.close();
     const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
     QStringList arguments;
@@ -326,7 +368,7 @@ TEST_P(FailingExport, SaysSoInOneLineAndLeavesNoFile)
     EXPECT_EQ(run.status, row.status);
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_TRUE(run.err.startsWith(QByteArray("morvelta: ") + row.says)) << run.err.toStdString();
-    EXPECT_TRUE(run.err.endsWith('\n'));
+    EXPECT_TRUE(run.err.endsWith(QByteArray(row.ends) + '\n')) << run.err.toStdString();
     EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     EXPECT_EQ(contents(file("prima.png")), "prima");
@@ -352,6 +394,116 @@ INSTANTIATE_TEST_SUITE_P(
         FailingRow{.what = "an unknown option", .arguments = words("--colori %L"), .status = 2,
                    .says = "opzione sconosciuta: --colori"},
         FailingRow{.what = "no lesson to export", .arguments = words("--export %F/prima.png"), .status = 2,
-                   .says = "--export scrive"}));
+                   .says = "--export scrive"},
+        // Each with its own words.
+        FailingRow{.what = "a lesson that is not there, said so", .arguments = words("--export %F/prima.png %F/manca.morvelta"),
+                   .status = 1, .says = "La lezione", .ends = "manca.morvelta non si può aprire: non esiste."},
+        FailingRow{.what = "a lesson that is a pipe, refused at once", .arguments = words("--export %F/prima.png %F/tubo.morvelta"),
+                   .status = 1, .says = "La lezione", .ends = "non si può aprire: è una pipe."},
+        FailingRow{.what = "a lesson that is a folder", .arguments = words("--export %F/prima.png %F/cartella.png"),
+                   .status = 1, .says = "La lezione", .ends = "non si può aprire: è una cartella."},
+        FailingRow{.what = "a lesson that is a device", .arguments = words("--export %F/prima.png /dev/null"),
+                   .status = 1, .says = "La lezione /dev/null non si può aprire: è un dispositivo."},
+        FailingRow{.what = "a lesson in UTF-16", .arguments = words("--export %F/prima.png %F/utf16.morvelta"),
+                   .status = 1, .says = "La lezione", .ends = "è codificato in UTF-16: salvarlo in UTF-8."},
+        FailingRow{.what = "a ratio just below its range, as written", .arguments = words("--export %F/prima.png %F/stretta.morvelta"),
+                   .status = 1, .says = "La lezione",
+                   .ends = "«ratio» vale 0,5099999999999999, fuori dall'intervallo da 0,51 a 1,11."},
+        FailingRow{.what = "a newline in a name, escaped on one line",
+                   .arguments = {QStringLiteral("--export"), QStringLiteral("%F/prima.png"), QStringLiteral("%F/a\nb.morvelta")},
+                   .status = 1, .says = "La lezione", .ends = "/a\\nb.morvelta non si può aprire: non esiste."},
+        FailingRow{.what = "an output that is a pipe", .arguments = words("--export %F/tubo.png %L"), .status = 1,
+                   .says = "impossibile scrivere il file", .ends = "tubo.png: è una pipe"},
+        FailingRow{.what = "an output that links to a device", .arguments = words("--export %F/nulla.png %L"), .status = 1,
+                   .says = "impossibile scrivere il file", .ends = "nulla.png: è un dispositivo"},
+        FailingRow{.what = "an output that is a folder, said so", .arguments = words("--export %F/cartella.png %L"),
+                   .status = 1, .says = "impossibile scrivere il file", .ends = "cartella.png: è una cartella"},
+        FailingRow{.what = "an output in a folder that is not there, said so",
+                   .arguments = words("--export %F/manca/nuova.png %L"), .status = 1, .says = "impossibile scrivere il file",
+                   .ends = "nuova.png: la cartella non esiste"},
+        FailingRow{.what = "an output that is the lesson through a link", .arguments = words("--export %F/stessa.png %L"),
+                   .status = 1, .says = "il file d'uscita", .ends = "stessa.png è la lezione stessa: scegliere un altro nome"},
+        FailingRow{.what = "an output that is a folder, named as given", .arguments = words("--export %F/ %L"), .status = 2,
+                   .says = "il file d'uscita «", .ends = "/» è una cartella"},
+        FailingRow{.what = "an empty output", .arguments = {QStringLiteral("--export"), QString(), QStringLiteral("%L")},
+                   .status = 2, .says = "il nome del file d'uscita è vuoto: --export «»"},
+        FailingRow{.what = "a lesson's name with a single dash, as given", .arguments = words("-lezione.morvelta"),
+                   .status = 2, .says = "opzione sconosciuta: -lezione.morvelta ("}));
+
+// Started where there is no graphical session, the program says so in one
+// line instead of letting Qt end it; an export needs none.
+TEST_F(ExportTest, WithoutADisplayTheProgramSaysWhatItNeeds)
+{
+    for (const QStringList &arguments : {QStringList(), QStringList(lessonPath())}) {
+        const Ran run = runProgram(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("morvelta: ") + windows::text::kNeedsDisplay + QLatin1Char('\n'));
+    }
+}
+
+// Names are the system's bytes: a lesson and an output whose names are not
+// UTF-8 are read and written (the shell hands the bytes over).
+TEST_F(ExportTest, ANameThatIsNotUtf8OpensAndIsWritten)
+{
+    const QByteArray lessonName = QFile::encodeName(folder.path()) + "/lezione-\xE8.morvelta";
+    ASSERT_TRUE(QFile::copy(lessonPath(), QFile::decodeName(QFile::encodeName(folder.path()) + "/copia.morvelta")));
+    ASSERT_EQ(::rename(QFile::encodeName(file("copia.morvelta")).constData(), lessonName.constData()), 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("it_IT.UTF-8"));
+    QProcess shell;
+    shell.setProcessEnvironment(environment);
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("exec \"$0\" --export \"$1/uscita-$(printf '\\377').csv\" \"$1\"/lezione-*.morvelta"),
+                 QStringLiteral(MORVELTA_PROGRAM), folder.path()});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    QFile written(QFile::decodeName(QFile::encodeName(folder.path()) + "/uscita-\xFF.csv"));
+    const QByteArray output = QFile::encodeName(folder.path()) + "/uscita-\xFF.csv";
+    struct stat found {};
+    ASSERT_EQ(::stat(output.constData(), &found), 0);
+    EXPECT_GT(found.st_size, 1000);
+}
+
+// A full disk from the command line: the old picture stays, and the line says why.
+TEST_F(ExportTest, OnAFullDiskTheExportSaysSoAndTheOldFileStays)
+{
+    const QString disk = file("disco");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QByteArray mountPoint = QFile::encodeName(disk);
+    if (::geteuid() != 0 || ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here (root is needed)";
+    // Taken down whatever happens, so that the test's folder goes too.
+    const std::unique_ptr<const char, void (*)(const char *)> mounted(mountPoint.constData(),
+                                                                       [](const char *at) { ::umount(at); });
+    const QByteArray old = QByteArray("an older picture\n").repeated(700);
+    const QStringList names = {QStringLiteral("x.png"), QStringLiteral("x.pdf"), QStringLiteral("x.csv")};
+    for (const QString &name : names) {
+        QFile earlier(disk + QLatin1Char('/') + name);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        ASSERT_EQ(earlier.write(old), old.size());
+    }
+    // Full but for a few kilobytes.
+    const QString fill = disk + QStringLiteral("/riempitivo");
+    {
+        QFile filler(fill);
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(4096, 'x')) == 4096) {
+        }
+    }
+    ASSERT_TRUE(QFile::resize(fill, QFileInfo(fill).size() - 8192));
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString output = disk + QLatin1Char('/') + name;
+        const Ran run = runProgram({QStringLiteral("--export"), output, lessonPath()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(QString::fromUtf8(run.err),
+                  QStringLiteral("morvelta: impossibile scrivere il file %1: spazio esaurito sul disco\n").arg(output));
+        EXPECT_EQ(contents(output), old);
+    }
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
 
 } // namespace

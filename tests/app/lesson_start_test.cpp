@@ -18,11 +18,14 @@
 #include "windows/form4.h"
 #include "windows/texts.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <qpa/qwindowsysteminterface.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -152,7 +155,7 @@ TEST_F(LessonStartTest, FromALessonTheOtherWindowsAreReachedAsUsual)
     given.increments = {0.0, 0.0};
     given.counter = 5;
     given.drawing = {lesson::Axes{0.55}};
-    ASSERT_TRUE(lesson::writeFile(file("lezione.morvelta"), given));
+    ASSERT_TRUE(toolkit::saveFile(file("lezione.morvelta"), lesson::write(given)).ok());
     app::start(registry(), file("lezione.morvelta"));
     processEvents();
     app::Registry &program = registry();
@@ -183,14 +186,25 @@ TEST_F(LessonStartTest, ALessonThatCannotBeUsedIsReportedAndTheTitleWindowOpens)
     processEvents();
     app::Registry &program = registry();
     EXPECT_EQ(messages().texts,
-              QStringList(windows::text::lessonRefused(path, lesson::Error{lesson::Problem::Unreadable, {}, {}, -1, 0})));
-    EXPECT_EQ(messages().texts.constFirst(),
-              QStringLiteral("La lezione %1 non si può aprire: il file non si può leggere.").arg(path));
+              QStringList(windows::text::lessonRefused(path, lesson::Error{lesson::Problem::NotFound, {}, {}, -1, 0})));
+    EXPECT_EQ(messages().texts.constFirst(), QStringLiteral("La lezione %1 non si può aprire: non esiste.").arg(path));
     EXPECT_EQ(program.current(), &program.form1());
     EXPECT_TRUE(program.form1().isVisible());
     EXPECT_FALSE(program.hasForm2());
     EXPECT_FALSE(program.hasForm3());
     EXPECT_FALSE(program.hasForm4());
+}
+
+// A lesson that is a named pipe is refused at once at the start, saying
+// what it is: opening it would wait for a writer that never comes.
+TEST_F(LessonStartTest, APipeIsRefusedAtOnceAndTheTitleWindowOpens)
+{
+    const QString path = file("tubo.morvelta");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    app::start(registry(), path);
+    processEvents();
+    EXPECT_EQ(messages().texts, QStringList(QStringLiteral("La lezione %1 non si può aprire: è una pipe.").arg(path)));
+    EXPECT_EQ(registry().current(), &registry().form1());
 }
 
 } // namespace

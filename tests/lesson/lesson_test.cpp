@@ -4,6 +4,12 @@
 
 #include "lesson/lesson.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -17,6 +23,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <ostream>
 #include <random>
@@ -160,7 +167,18 @@ const char kGood[] = R"({
   ]
 })";
 
-QByteArray changed(const char *from, const char *to)
+QByteArray utf16(const char *text)
+{
+    const QString unicode = QString::fromUtf8(text);
+    return {reinterpret_cast<const char *>(unicode.utf16()), unicode.size() * 2};
+}
+
+QByteArray deep(int levels)
+{
+    return QByteArray(levels, '[') + QByteArray(levels, ']');
+}
+
+QByteArray changed(const char *from, const QByteArray &to)
 {
     QByteArray text(kGood);
     EXPECT_EQ(text.count(from), 1) << from;
@@ -186,6 +204,19 @@ TEST(LessonFile, AGoodLessonGivesItsValuesAndUnknownKeysAreLeftAside)
     EXPECT_TRUE(accepted(later) == read);
     // A byte order mark, as some editors write, changes nothing either.
     EXPECT_TRUE(accepted("\xEF\xBB\xBF" + QByteArray(kGood)) == read);
+    // Nor lists nested deeper than Qt's parser follows, under a key it does not read.
+    EXPECT_TRUE(accepted(changed(R"("counter": 2,)", QByteArray(R"("counter": 2, "x": )") + deep(5000) + ",")) == read);
+    EXPECT_TRUE(accepted("\xEF\xBB\xBF" + changed(R"("counter": 2,)", QByteArray(R"("counter": 2, "a": "[\"]", "x": {"y": )") + deep(3000) + "},")) == read);
+}
+
+TEST(LessonFile, ANumberTooSmallForADoubleIsValidJsonAndReadsAsZero)
+{
+    const lesson::Lesson read = accepted(changed("-27.5", "1e-400"));
+    ASSERT_TRUE(read.constants[3].has_value());
+    EXPECT_EQ(*read.constants[3], 0.0);
+    EXPECT_EQ(*accepted(changed("-27.5", "-2.5E-1000")).constants[3], 0.0);
+    // The smallest doubles are numbers like any other.
+    EXPECT_EQ(*accepted(changed("-27.5", "4.9e-324")).constants[3], 4.9e-324);
 }
 
 struct BrokenRow {
@@ -226,7 +257,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenRow{"not JSON: cut short", QByteArray(kGood).chopped(2), at(Problem::NotJson, "")},
         BrokenRow{"not JSON: an empty file", "", at(Problem::NotJson, "")},
         BrokenRow{"not JSON: a trailing comma", changed(R"("hidden": true}})", R"("hidden": true,}})"), at(Problem::NotJson, "")},
-        BrokenRow{"not JSON: a number too small to hold", changed("-27.5", "1e-400"), at(Problem::NotJson, "")},
+        BrokenRow{"a ratio too small for a double: zero, out of range", changed("0.61", "1e-400"),
+                  at(Problem::RatioOutOfRange, "ratio", 0)},
+        BrokenRow{"UTF-16 with its mark", QByteArray("\xFF\xFE", 2) + utf16(kGood), at(Problem::WrongEncoding, "", 16)},
+        BrokenRow{"UTF-16 without a mark", utf16(kGood), at(Problem::WrongEncoding, "", 16)},
+        BrokenRow{"UTF-32", QByteArray("\xFF\xFE\x00\x00", 4) + QByteArray("{\0\0\0", 4), at(Problem::WrongEncoding, "", 32)},
+        BrokenRow{"lists nested deeper than the reader follows, where it reads",
+                  changed(R"("increments": [1.5, null])", QByteArray(R"("increments": )") + deep(2000)), at(Problem::TooDeep, "", 1024)},
         BrokenRow{"not a lesson: a list", "[1, 2]", at(Problem::NotALesson, "")},
         BrokenRow{"not a lesson: another format", changed("morvelta-lesson", "morvelta-lezione"), at(Problem::NotALesson, "")},
         BrokenRow{"not a lesson: no format", changed(R"("format": "morvelta-lesson", )", ""), at(Problem::NotALesson, "")},
@@ -309,29 +346,93 @@ TEST(LessonFile, SixteenMegabytesAreTheMostItReads)
     EXPECT_EQ(refused(lesson::readFile(large)).problem, Problem::TooLarge);
 }
 
-TEST(LessonFile, AFileThatCannotBeReadIsRefused)
+// What a path names, for a lesson: only a plain file is opened, and none of
+// these waits for anything.
+TEST(LessonFile, OnlyAPlainFileIsReadAndNothingBlocks)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    EXPECT_EQ(refused(lesson::readFile(folder.filePath(QStringLiteral("manca.morvelta")))), at(Problem::Unreadable, ""));
-    EXPECT_EQ(refused(lesson::readFile(folder.path())), at(Problem::Unreadable, ""));
+    const auto path = [&folder](const char *name) { return folder.filePath(QLatin1String(name)); };
+    const QByteArray pipe = QFile::encodeName(path("tubo.morvelta"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0644), 0);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("cartella.morvelta")));
+    ASSERT_TRUE(QFile::link(path("anello.morvelta"), path("anello.morvelta")));
+    ASSERT_TRUE(QFile::link(path("tubo.morvelta"), path("verso-il-tubo.morvelta")));
+    ASSERT_TRUE(QFile::link(path("manca.morvelta"), path("verso-niente.morvelta")));
+    const QByteArray socketName = QFile::encodeName(path("presa.morvelta"));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<std::size_t>(socketName.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketName.constData(), static_cast<std::size_t>(socketName.size()));
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+
+    const struct {
+        QString path;
+        Problem problem;
+    } rows[] = {
+        {path("manca.morvelta"), Problem::NotFound},
+        {path("manca/lezione.morvelta"), Problem::NotFound},
+        {path("verso-niente.morvelta"), Problem::NotFound},
+        {path("cartella.morvelta"), Problem::IsFolder},
+        {path("tubo.morvelta"), Problem::IsPipe},
+        {path("verso-il-tubo.morvelta"), Problem::IsPipe},
+        {QStringLiteral("/dev/null"), Problem::IsDevice},
+        {path("presa.morvelta"), Problem::IsSocket},
+        {path("anello.morvelta"), Problem::LinkLoop},
+        {QString(), Problem::NotFound},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.path.toStdString());
+        EXPECT_EQ(refused(lesson::readFile(row.path)), at(row.problem, ""));
+    }
+    ::close(socket);
+
+    // A file that may not be read (root reads every file).
+    const QString locked = path("chiusa.morvelta");
+    QFile file(locked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kGood);
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFileDevice::WriteOwner));
+    if (::geteuid() != 0) {
+        EXPECT_EQ(refused(lesson::readFile(locked)), at(Problem::PermissionDenied, ""));
+    }
+    // A name that is not text in any encoding opens by its bytes.
+    const QByteArray latin1 = QFile::encodeName(folder.path()) + "/lezione-\xE8-\xFF.morvelta";
+    const int descriptor = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(::write(descriptor, kGood, std::strlen(kGood)), static_cast<ssize_t>(std::strlen(kGood)));
+    ::close(descriptor);
+    EXPECT_TRUE(accepted(kGood) == std::get<lesson::Lesson>(lesson::readNativeFile(latin1)));
 }
 
-TEST(LessonFile, SavingReplacesTheFileWholeOrLeavesItAsItWas)
+TEST(LessonFile, SavingWhatTheReaderWouldRefuseIsRefused)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("lezione.morvelta"));
-    lesson::Lesson written = accepted(kGood);
-    ASSERT_TRUE(lesson::writeFile(path, written));
-    EXPECT_TRUE(std::get<lesson::Lesson>(lesson::readFile(path)) == written);
+    // The most entries the reader takes, each a tracing with the longest
+    // numbers a lesson can hold: written, it is far below the reader's
+    // limit of bytes, and reads back whole.
+    lesson::Lesson most = accepted(kGood);
+    const double longest = -1.2345678901234567e-300;
+    most.constants = {longest, longest, longest, longest};
+    most.drawing.assign(lesson::kMaxEntries,
+                        lesson::Tracing{0.51000000000000001, {longest, longest, longest, longest},
+                                        {longest, longest}, 13, true});
+    const auto written = lesson::writeWithinLimits(most);
+    ASSERT_TRUE(std::holds_alternative<QByteArray>(written));
+    const QByteArray &bytes = std::get<QByteArray>(written);
+    EXPECT_LT(bytes.size(), lesson::kMaxBytes / 2);
+    EXPECT_TRUE(accepted(bytes) == most);
 
-    // Into a folder that does not exist: nothing is written anywhere.
-    EXPECT_FALSE(lesson::writeFile(folder.filePath(QStringLiteral("manca/lezione.morvelta")), written));
-    // Over a folder: it stays a folder.
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("cartella.morvelta")));
-    EXPECT_FALSE(lesson::writeFile(folder.filePath(QStringLiteral("cartella.morvelta")), written));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList(QStringLiteral("lezione.morvelta")));
+    // One entry more: the reader would refuse it, so it is not written.
+    most.drawing.push_back(lesson::Axes{0.75});
+    const auto refusedToWrite = lesson::writeWithinLimits(most);
+    ASSERT_TRUE(std::holds_alternative<lesson::Error>(refusedToWrite));
+    EXPECT_EQ(std::get<lesson::Error>(refusedToWrite),
+              (lesson::Error{Problem::TooManyEntries, QStringLiteral("drawing"), lesson::Expected::Number, -1,
+                             static_cast<double>(lesson::kMaxEntries + 1)}));
+    EXPECT_EQ(refused(lesson::read(lesson::write(most))).problem, Problem::TooManyEntries);
 }
 
 } // namespace

@@ -8,7 +8,12 @@
 #include <QLocale>
 
 #include <cfloat>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
 #include <string>
 
 namespace {
@@ -144,3 +149,41 @@ TEST_F(Numbers, TheLargestDoublesAreWrittenAsANumberThatReadsBack)
 }
 
 } // namespace
+
+// The writer of large tables writes every number byte for byte as
+// doubleToText does, under settings with one-character symbols and under
+// settings with others (where it writes through doubleToText): the halfway
+// cases that Qt rounds away from zero, negative zero, the largest doubles,
+// the smallest, and a spread of every exponent.
+TEST_F(Numbers, TheTableWriterWritesWhatDoubleToTextWrites)
+{
+    std::vector<double> values = {0.0, -0.0, 1.218292236328125, -0.0002384185791015625, 1234567890123455.0,
+                                  12345678901234550.0, 0.5, 1e15, 1e16, 123456789012345.0, 1e-5, 1e-4, 0.51,
+                                  0.5700000000000001, 1.1099999999999999, DBL_MAX, -DBL_MAX,
+                                  std::nextafter(DBL_MAX, 0.0), 4.9e-324, DBL_MIN, 1e21, -2.5e-7, 100, 74.5602,
+                                  std::numeric_limits<double>::infinity(), std::nan("")};
+    std::mt19937_64 random(23);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = random();
+        values.push_back(std::bit_cast<double>(bits));
+        values.push_back(std::ldexp(static_cast<double>(random() % 100000), -static_cast<int>(random() % 40)));
+        values.push_back(static_cast<double>(random() % 2000000) / 1000.0 - 1000.0);
+    }
+    for (const char *name : {"it_IT", "C", "en_US", "de_CH", "fr_FR", "sv_SE", "ar_EG", "fa_IR"}) {
+        SCOPED_TRACE(name);
+        useLocale(QLocale(QString::fromLatin1(name)));
+        const toolkit::NumberWriter writer;
+        int wrong = 0;
+        for (const double value : values) {
+            QByteArray written;
+            writer.appendDouble(written, value);
+            if (written != toolkit::doubleToText(value).toUtf8() && ++wrong < 5)
+                ADD_FAILURE() << std::bit_cast<std::uint64_t>(value) << ": " << written.toStdString();
+        }
+        for (const long long value : {0LL, 7LL, -7LL, 91LL, 10000LL, 1234567LL}) {
+            QByteArray written;
+            writer.appendInteger(written, value);
+            EXPECT_EQ(written, toolkit::integerToText(value).toUtf8());
+        }
+    }
+}

@@ -259,7 +259,8 @@ TEST_F(DrawingExportTest, AFailedSaveSaysSoAndChangesNothingElse)
     dialog.answerPath = path;
     messages().lastTitle.clear();
     QTest::keyClick(form.Command3, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare l'immagine nel file ") + path));
+    EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare l'immagine nel file ") + path
+                                            + QStringLiteral(": la cartella non esiste")));
     EXPECT_EQ(messages().lastTitle, QStringLiteral("MORVELTA"));
     EXPECT_TRUE(filesWritten().isEmpty());
     EXPECT_FALSE(QFile::exists(path));

@@ -6,6 +6,7 @@
 #include "lesson/lesson.h"
 #include "toolkit/button.h"
 #include "toolkit/drawing.h"
+#include "toolkit/safefile.h"
 #include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
 #include "windowtest.h"
@@ -23,6 +24,10 @@
 #include <QTest>
 
 #include <array>
+#include <cerrno>
+#include <functional>
+#include <sys/stat.h>
+#include <utility>
 #include <ostream>
 #include <vector>
 
@@ -345,7 +350,7 @@ TEST_P(Form4BrokenLessonTest, IsReportedAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(
     EachKind, Form4BrokenLessonTest,
     testing::Values(
-        BrokenFile{"no file", QByteArray(), "il file non si può leggere"},
+        BrokenFile{"no file", QByteArray(), "non esiste"},
         BrokenFile{"larger than 16 MB", lessonWith("0.55", "0") + QByteArray(16 * 1024 * 1024, ' '),
                    "il file è più grande di 16 MB"},
         BrokenFile{"not JSON", "{\"format\": morvelta}", "il testo non è JSON valido (errore alla posizione 11)"},
@@ -380,8 +385,98 @@ TEST_F(Form4LessonTest, ALessonThatCannotBeWrittenIsReportedAndLeavesNoFile)
     const QString path = file("manca/lezione.morvelta");
     dialog.answerPath = path;
     form.saveLesson();
-    EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare la lezione nel file ") + path));
+    EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare la lezione nel file ") + path
+                                            + QStringLiteral(": la cartella non esiste")));
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+// What names a pipe or a folder is refused at once from "Apri lezione…",
+// and the drawing stays.
+TEST_F(Form4LessonTest, APipeOrAFolderIsRefusedAtOnceAndChangesNothing)
+{
+    windows::Form4 &form = open();
+    const QString pipe = file("tubo.morvelta");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("cartella.morvelta")));
+    const Held before = held();
+    for (const auto &[path, says] : {std::pair{pipe, "è una pipe"},
+                                     std::pair{file("cartella.morvelta"), "è una cartella"}}) {
+        messages().texts.clear();
+        dialog.openPath = path;
+        form.openLesson();
+        EXPECT_EQ(messages().texts,
+                  QStringList(QStringLiteral("La lezione %1 non si può aprire: %2.").arg(path, QString::fromUtf8(says))));
+        EXPECT_EQ(held(), before);
+    }
+}
+
+// The largest lesson the reader takes, traced once more, would be refused
+// when opened again: the save says so before it asks for a name.
+TEST_F(Form4LessonTest, ALessonBeyondWhatTheReaderTakesIsNotSaved)
+{
+    windows::Form4 &form = open();
+    QFile largest(file("grande.morvelta"));
+    ASSERT_TRUE(largest.open(QIODevice::WriteOnly));
+    largest.write(manyAxes(static_cast<int>(lesson::kMaxEntries)));
+    largest.close();
+    dialog.openPath = file("grande.morvelta");
+    form.openLesson();
+    ASSERT_TRUE(messages().texts.isEmpty()) << messages().texts.join(QLatin1Char('\n')).toStdString();
+    click(form.Command5);
+    dialog.asked.clear();
+    dialog.answerPath = file("di-nuovo.morvelta");
+    form.saveLesson();
+    EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare la lezione: «drawing» ha 10.001 elementi, "
+                                                           "più dei 10.000 che una lezione può avere")))
+        << messages().texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(dialog.asked.empty());
+    EXPECT_FALSE(QFile::exists(file("di-nuovo.morvelta")));
+}
+
+// A disk that is full: the lesson, the picture and the numbers saved over
+// files the user had leave them byte for byte, and the message says why.
+class FullDisk final : public toolkit::WriteCalls {
+public:
+    ssize_t write(int, const char *, std::size_t) override
+    {
+        errno = ENOSPC;
+        return -1;
+    }
+};
+
+TEST_F(Form4LessonTest, OnAFullDiskEverySaveSaysSoAndLosesNothing)
+{
+    windows::Form4 &form = open();
+    FullDisk full;
+    const struct {
+        const char *name;
+        std::function<void()> save;
+        const char *says;
+    } saves[] = {
+        {"lezione.morvelta", [&form] { form.saveLesson(); }, "Impossibile salvare la lezione nel file %1"},
+        {"disegno.png", [&form] { form.savePicture(); }, "Impossibile salvare l'immagine nel file %1"},
+        {"dati.csv", [&form] { form.saveData(); }, "Impossibile salvare i dati nel file %1"},
+    };
+    for (const auto &save : saves) {
+        SCOPED_TRACE(save.name);
+        const QString path = file(save.name);
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("what the user had");
+        earlier.close();
+        messages().texts.clear();
+        dialog.answerPath = path;
+        toolkit::WriteCalls::replace(&full);
+        save.save();
+        toolkit::WriteCalls::replace(nullptr);
+        EXPECT_EQ(messages().texts,
+                  QStringList(QString::fromUtf8(save.says).arg(path) + QStringLiteral(": spazio esaurito sul disco")));
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "what the user had");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        QFile::remove(path);
+    }
 }
 
 } // namespace

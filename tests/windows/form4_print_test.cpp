@@ -292,7 +292,8 @@ TEST_F(Form4PrintTest, ACancelledOrFailedPageWritesNothing)
         press(form.Command3, refusal.modifiers, refusal.key);
         EXPECT_EQ(dialog.asked.size(), 1U);
         const QString failure = refusal.printing ? windows::text::kNotPrinted
-                                                 : windows::text::pictureNotSaved(dialog.answerPath);
+                                                 : windows::text::pictureNotSaved(dialog.answerPath)
+                                                       + QStringLiteral(": la cartella non esiste");
         EXPECT_EQ(messages().texts, refusal.fails ? QStringList(failure) : QStringList());
         EXPECT_TRUE(filesWritten().isEmpty());
         EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());

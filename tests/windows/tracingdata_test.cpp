@@ -7,6 +7,7 @@
 #include "plot/tracing.h"
 #include "toolkit/button.h"
 #include "toolkit/drawing.h"
+#include "toolkit/safefile.h"
 #include "toolkit/savedialog.h"
 #include "windowtest.h"
 #include "windows/form3.h"
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -266,7 +269,8 @@ TEST_F(TracingDataTest, AFailedSaveSaysSoAndChangesNothing)
     dialog.answerPath = path;
     messages().lastTitle.clear();
     form.saveData();
-    EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare i dati nel file ") + path));
+    EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare i dati nel file ") + path
+                                            + QStringLiteral(": la cartella non esiste")));
     EXPECT_EQ(messages().lastTitle, QStringLiteral("MORVELTA"));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
@@ -284,6 +288,43 @@ TEST_F(TracingDataTest, ACancelledSaveWritesNothing)
     EXPECT_EQ(dialog.asked.size(), 1U);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(messages().texts.isEmpty());
+}
+
+// While the table is made and written, the window shows the busy cursor,
+// and only then.
+class CursorWatch final : public toolkit::WriteCalls {
+public:
+    ssize_t write(int descriptor, const char *data, std::size_t size) override
+    {
+        busy = QGuiApplication::overrideCursor() != nullptr
+               && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        return WriteCalls::write(descriptor, data, size);
+    }
+    bool busy = false;
+};
+
+TEST_F(TracingDataTest, TheBusyCursorShowsWhileTheTableIsMade)
+{
+    windows::Form4 &form = open();
+    bool busyWhileCopied = false;
+    const QMetaObject::Connection watching =
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [&busyWhileCopied] {
+            busyWhileCopied = QGuiApplication::overrideCursor() != nullptr
+                              && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        });
+    form.copyData();
+    QObject::disconnect(watching);
+    EXPECT_TRUE(busyWhileCopied);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    CursorWatch watch;
+    toolkit::WriteCalls::replace(&watch);
+    dialog.answerPath = folder.filePath(QStringLiteral("dati.csv"));
+    form.saveData();
+    toolkit::WriteCalls::replace(nullptr);
+    EXPECT_TRUE(watch.busy);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(QFile::exists(dialog.answerPath));
 }
 
 } // namespace
