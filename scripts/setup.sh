@@ -14,6 +14,8 @@ purpose=${1:-test}
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev
+    # A PDF's subject in its information dictionary.
+    libqpdf-dev
     fonts-liberation fonts-dejavu-core
 )
 case $purpose in

@@ -7,16 +7,17 @@
 
 #include "toolkit/drawing.h"
 #include "toolkit/drawingexport.h"
+#include "toolkit/layergrid.h"
 #include "toolkit/rasterizer.h"
 #include "toolkit/usermapping.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,38 +56,15 @@ void appendEscaped(QByteArray &out, const QString &text)
     }
 }
 
-// The dots as paths of one colour each, in layers that keep the picture of
-// drawing them one by one. A later dot covers an earlier one only where the
-// two overlap; within a layer no two dots of different colours share a cell
-// of a coarse grid, so their order there cannot matter, and a dot that would
-// share one starts the next layer. Conservative: any two squares that overlap
-// share a cell; squares that merely come near may start a layer too early,
-// which costs a path, never a pixel.
+// The dots as paths of one colour each, in the layers of a LayerGrid.
 class DotLayers {
 public:
-    DotLayers(QByteArray &out, QSize size)
-        : m_out(out), m_columns(size.width() / kCell + 1), m_rows(size.height() / kCell + 1),
-          m_stamp(static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(m_rows), 0),
-          m_colour(m_stamp.size(), 0)
-    {
-    }
+    DotLayers(QByteArray &out, QSize size) : m_out(out), m_grid(size) {}
 
     void add(double left, double top, int pen, std::uint8_t colour)
     {
-        const int x0 = cellOf(left, m_columns);
-        const int x1 = cellOf(left + pen, m_columns);
-        const int y0 = cellOf(top, m_rows);
-        const int y1 = cellOf(top + pen, m_rows);
-        if (conflicts(x0, x1, y0, y1, colour))
-            flush();
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_columns)
-                                       + static_cast<std::size_t>(x);
-                m_stamp[at] = m_layer;
-                m_colour[at] = colour;
-            }
-        }
+        if (m_grid.startsLayer(left, top, pen, colour))
+            writeLayer();
         std::string &path = m_paths[colour];
         if (path.empty())
             m_order.push_back(colour);
@@ -108,8 +86,16 @@ public:
         path += 'z';
     }
 
-    // The paths of the layer, in the order their colours came, and a new layer.
+    // What comes next goes over everything written so far.
     void flush()
+    {
+        writeLayer();
+        m_grid.newLayer();
+    }
+
+private:
+    // The paths of the layer, in the order their colours came.
+    void writeLayer()
     {
         for (const std::uint8_t colour : m_order) {
             m_out += "  <path fill=\"";
@@ -120,41 +106,10 @@ public:
             m_paths[colour].clear();
         }
         m_order.clear();
-        // Stamp 0 marks a cell of no layer.
-        if (++m_layer == 0) {
-            std::fill(m_stamp.begin(), m_stamp.end(), 0);
-            m_layer = 1;
-        }
-    }
-
-private:
-    static constexpr int kCell = 4;
-
-    static int cellOf(double pixels, int cells)
-    {
-        const double cell = std::floor(pixels / kCell);
-        return static_cast<int>(std::clamp(cell, 0.0, static_cast<double>(cells - 1)));
-    }
-
-    bool conflicts(int x0, int x1, int y0, int y1, std::uint8_t colour) const
-    {
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_columns)
-                                       + static_cast<std::size_t>(x);
-                if (m_stamp[at] == m_layer && m_colour[at] != colour)
-                    return true;
-            }
-        }
-        return false;
     }
 
     QByteArray &m_out;
-    int m_columns;
-    int m_rows;
-    std::vector<std::uint32_t> m_stamp;
-    std::vector<std::uint8_t> m_colour;
-    std::uint32_t m_layer = 1;
+    LayerGrid m_grid;
     std::array<std::string, kOutsidePalette + 1> m_paths;
     std::vector<std::uint8_t> m_order;
 };
