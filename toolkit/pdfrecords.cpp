@@ -2,16 +2,11 @@
 
 #include <QXmlStreamWriter>
 
-// qpdf's smart pointers are the standard ones; its old PointerHolder is not used.
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
+#include <QLibrary>
 
-#include <exception>
-#include <memory>
-#include <string>
+#include <qpdf/qpdf-c.h>
+
+#include <utility>
 
 namespace toolkit {
 
@@ -63,30 +58,106 @@ QByteArray xmpPacket(const QString &title, const QString &description, const QSt
     return packet;
 }
 
+namespace {
+
+// qpdf's C interface, loaded when a PDF first needs a subject: linked into
+// the program, qpdf and what it needs (gnutls, libjpeg) would be loaded at
+// every start, some 7 ms and 4 MB of an export of one tracing to PNG or SVG
+// (bench/export.sh).
+struct Qpdf {
+    decltype(&qpdf_init) init = nullptr;
+    decltype(&qpdf_cleanup) cleanup = nullptr;
+    decltype(&qpdf_silence_errors) silenceErrors = nullptr;
+    decltype(&qpdf_set_suppress_warnings) suppressWarnings = nullptr;
+    decltype(&qpdf_has_error) hasError = nullptr;
+    decltype(&qpdf_read_memory) readMemory = nullptr;
+    decltype(&qpdf_get_trailer) trailer = nullptr;
+    decltype(&qpdf_oh_get_key) getKey = nullptr;
+    decltype(&qpdf_oh_is_dictionary) isDictionary = nullptr;
+    decltype(&qpdf_oh_new_dictionary) newDictionary = nullptr;
+    decltype(&qpdf_make_indirect_object) makeIndirect = nullptr;
+    decltype(&qpdf_oh_new_unicode_string) newUnicodeString = nullptr;
+    decltype(&qpdf_oh_replace_key) replaceKey = nullptr;
+    decltype(&qpdf_set_decode_level) setDecodeLevel = nullptr;
+    decltype(&qpdf_set_compress_streams) setCompressStreams = nullptr;
+    decltype(&qpdf_init_write_memory) initWriteMemory = nullptr;
+    decltype(&qpdf_write) write = nullptr;
+    decltype(&qpdf_get_buffer_length) bufferLength = nullptr;
+    decltype(&qpdf_get_buffer) buffer = nullptr;
+    bool loaded = false;
+};
+
+template <typename Function> bool resolve(QLibrary &library, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(library.resolve(name));
+    return function != nullptr;
+}
+
+const Qpdf &qpdf()
+{
+    static const Qpdf loaded = [] {
+        Qpdf q;
+        QLibrary library(QStringLiteral(MORVELTA_QPDF_LIBRARY));
+        // Kept for the rest of the run, as a linked library would be.
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        q.loaded = library.load() && resolve(library, "qpdf_init", q.init)
+                   && resolve(library, "qpdf_cleanup", q.cleanup)
+                   && resolve(library, "qpdf_silence_errors", q.silenceErrors)
+                   && resolve(library, "qpdf_set_suppress_warnings", q.suppressWarnings)
+                   && resolve(library, "qpdf_has_error", q.hasError)
+                   && resolve(library, "qpdf_read_memory", q.readMemory)
+                   && resolve(library, "qpdf_get_trailer", q.trailer)
+                   && resolve(library, "qpdf_oh_get_key", q.getKey)
+                   && resolve(library, "qpdf_oh_is_dictionary", q.isDictionary)
+                   && resolve(library, "qpdf_oh_new_dictionary", q.newDictionary)
+                   && resolve(library, "qpdf_make_indirect_object", q.makeIndirect)
+                   && resolve(library, "qpdf_oh_new_unicode_string", q.newUnicodeString)
+                   && resolve(library, "qpdf_oh_replace_key", q.replaceKey)
+                   && resolve(library, "qpdf_set_decode_level", q.setDecodeLevel)
+                   && resolve(library, "qpdf_set_compress_streams", q.setCompressStreams)
+                   && resolve(library, "qpdf_init_write_memory", q.initWriteMemory)
+                   && resolve(library, "qpdf_write", q.write)
+                   && resolve(library, "qpdf_get_buffer_length", q.bufferLength)
+                   && resolve(library, "qpdf_get_buffer", q.buffer);
+        return q;
+    }();
+    return loaded;
+}
+
+} // namespace
+
 QByteArray withSubject(const QByteArray &pdf, const QString &subject)
 {
-    try {
-        QPDF document;
-        document.setSuppressWarnings(true);
-        document.processMemoryFile("drawing.pdf", pdf.constData(), static_cast<std::size_t>(pdf.size()));
-        QPDFObjectHandle trailer = document.getTrailer();
-        QPDFObjectHandle info = trailer.getKey("/Info");
-        if (!info.isDictionary()) {
-            info = document.makeIndirectObject(QPDFObjectHandle::newDictionary());
-            trailer.replaceKey("/Info", info);
-        }
-        info.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString(subject.toStdString()));
-        QPDFWriter writer(document);
-        writer.setOutputMemory();
-        // Every stream as Qt wrote it: nothing decoded, nothing compressed again.
-        writer.setDecodeLevel(qpdf_dl_none);
-        writer.setCompressStreams(false);
-        writer.write();
-        const std::shared_ptr<Buffer> written = writer.getBufferSharedPointer();
-        return {reinterpret_cast<const char *>(written->getBuffer()), static_cast<qsizetype>(written->getSize())};
-    } catch (const std::exception &) {
+    const Qpdf &q = qpdf();
+    if (!q.loaded)
         return {};
+    qpdf_data document = q.init();
+    q.silenceErrors(document);
+    q.suppressWarnings(document, QPDF_TRUE);
+    QByteArray written;
+    if ((q.readMemory(document, "drawing.pdf", pdf.constData(), static_cast<unsigned long long>(pdf.size()), "")
+         & QPDF_ERRORS)
+        == 0) {
+        const qpdf_oh trailer = q.trailer(document);
+        qpdf_oh info = q.getKey(document, trailer, "/Info");
+        if (q.isDictionary(document, info) == QPDF_FALSE) {
+            info = q.makeIndirect(document, q.newDictionary(document));
+            q.replaceKey(document, trailer, "/Info", info);
+        }
+        q.replaceKey(document, info, "/Subject", q.newUnicodeString(document, subject.toUtf8().constData()));
+        // The writer's settings follow its start: every stream as Qt wrote
+        // it, nothing decoded, nothing compressed again.
+        const bool started = q.hasError(document) == QPDF_FALSE && (q.initWriteMemory(document) & QPDF_ERRORS) == 0;
+        if (started) {
+            q.setDecodeLevel(document, qpdf_dl_none);
+            q.setCompressStreams(document, QPDF_FALSE);
+        }
+        if (started && (q.write(document) & QPDF_ERRORS) == 0)
+            written = QByteArray(reinterpret_cast<const char *>(q.buffer(document)),
+                                 static_cast<qsizetype>(q.bufferLength(document)));
     }
+    q.cleanup(&document);
+    return written;
 }
 
 } // namespace toolkit
