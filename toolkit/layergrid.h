@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace toolkit {
@@ -61,10 +62,12 @@ public:
     // What comes next lies over everything so far (a line was drawn).
     void newLayer()
     {
-        // Stamp 0 marks a cell of no layer.
-        if (++m_layer == 0) {
+        // Stamp 0 marks a cell of no layer; after the last stamp, all start again.
+        if (m_layer == std::numeric_limits<std::uint32_t>::max()) {
             std::fill(m_stamp.begin(), m_stamp.end(), 0);
             m_layer = 1;
+        } else {
+            ++m_layer;
         }
     }
 

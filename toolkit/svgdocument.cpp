@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -121,7 +122,8 @@ QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text)
     const QSize size = drawing.logicalSize();
     // One buffer for the whole document, about 30 bytes a dot.
     QByteArray svg;
-    svg.reserve(static_cast<qsizetype>(4096 + 32 * drawing.itemCount()));
+    const std::size_t expected = 4096 + 32 * drawing.itemCount();
+    svg.reserve(static_cast<qsizetype>(expected));
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
     svg += " width=\"";
     appendNumber(svg, size.width());
