@@ -138,6 +138,8 @@ Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, 
 
 namespace {
 
+// Fast path: bench/export.sh and bench/startup.sh (BENCHMARKS.md, item 19;
+// measured again: 7 to 8 ms of a 45 to 55 ms export of one tracing).
 // The run is over once the file is written. Taking Qt down after an export
 // that used no font would start fontconfig only to shut it down again: the
 // offscreen platform's font database asks for fontconfig's configuration

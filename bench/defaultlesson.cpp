@@ -3,9 +3,11 @@
 // saves a lesson. The road: the calibration bar moved once, to the first ratio
 // the window accepts (0,55), "OK - continua", "AVANTI" with the default
 // constants, and the plot window's first drawing (its axes and one tracing).
-// It runs on the offscreen platform and shows nothing.
+// With a count, "TRACCIA" is pressed until the drawing holds that many
+// tracings of the same constants (the export benchmark's larger lesson). It
+// runs on the offscreen platform and shows nothing.
 //
-//   morvelta-default-lesson FILE.morvelta
+//   morvelta-default-lesson FILE.morvelta [TRACINGS]
 
 #include "app/registry.h"
 #include "lesson/lesson.h"
@@ -19,6 +21,7 @@
 #include <QScrollBar>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -36,8 +39,9 @@ bool settlesOn(const app::Registry &registry, const toolkit::Window &window)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fputs("usage: morvelta-default-lesson FILE.morvelta\n", stderr);
+    const int tracings = argc == 3 ? std::atoi(argv[2]) : 1;
+    if ((argc != 2 && argc != 3) || tracings < 1) {
+        std::fputs("usage: morvelta-default-lesson FILE.morvelta [TRACINGS]\n", stderr);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -57,6 +61,8 @@ int main(int argc, char *argv[])
     windows::Form4 &plot = registry.form4();
     if (!settlesOn(registry, plot))
         return 1;
+    for (int i = 1; i < tracings; ++i)
+        plot.Command5_Click();
 
     if (!toolkit::writeWhole(QByteArray(argv[1]), lesson::write(plot.lesson())).ok()) {
         std::fprintf(stderr, "morvelta-default-lesson: cannot write %s\n", argv[1]);

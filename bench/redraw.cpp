@@ -794,7 +794,7 @@ std::vector<Comparison> registerRedrawBenchmarks()
     add("lesson_floor/traced:1000", [](benchmark::State &s) { tracingAnew(s, 1000); });
     budget("open a lesson of 1000 tracings", "lesson_open/tracings:1000", 0.1);
     comparisons.push_back({"  the same vs tracing them anew", "lesson_open/tracings:1000", "lesson_floor/traced:1000",
-                           2.5});
+                           1.2});
 
     const std::string repaint = sizeName(full) + "/ratio:0.51";
     add("calibration_repaint/" + repaint,

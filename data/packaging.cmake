@@ -16,5 +16,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The qpdf library the program loads when it writes a PDF (toolkit/CMakeLists.txt):
+# loaded, not linked, so dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${MORVELTA_QPDF_PACKAGE}")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

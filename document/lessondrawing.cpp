@@ -52,11 +52,11 @@ InForce showLesson(toolkit::Drawing &drawing, const lesson::Lesson &opened)
         // ratio takes the scale of its own.
         if (tracing.ratio != inForce.ratio)
             inForce = {tracing.ratio, setScale(made, plot::kPlotAxes, tracing.ratio)};
+        // Its record and its dots from one pass.
+        made.beginGroup();
         plot::TracingRecord record =
             plot::recordTracing(plot::kP1, inForce.crossing.CX, inForce.crossing.CY, tracing.constants,
-                                tracing.counter, tracing.increments[0], tracing.increments[1]);
-        made.beginGroup();
-        plot::retrace(record, dots);
+                                tracing.counter, tracing.increments[0], tracing.increments[1], dots);
         made.endGroup(std::make_shared<TracingGroupRecord>(tracing.ratio, std::move(record)));
         hidden.push_back(tracing.hidden);
     }

@@ -264,19 +264,24 @@ void retrace(const TracingRecord &record, PointSink &sink)
 
 namespace {
 
-// Fixed increments, no words and no dots: a tracing worked out only for its record.
-class Unseen final : public TracingHost, public PointSink {
+// Fixed increments and no words.
+class FixedIncrements final : public TracingHost {
 public:
-    Unseen(double V1e, double V2e) : m_V1e(V1e), m_V2e(V2e) {}
+    FixedIncrements(double V1e, double V2e) : m_V1e(V1e), m_V2e(V2e) {}
     double LeggiText1() override { return m_V1e; }
     double LeggiText2() override { return m_V2e; }
     void message(Message /*message*/) override {}
-    void setPenWidth(int /*pixels*/) override {}
-    void point(float /*x*/, float /*y*/, int /*paletteIndex*/, std::uint16_t /*label*/) override {}
 
 private:
     double m_V1e;
     double m_V2e;
+};
+
+// No dots: a tracing worked out only for its record.
+class NoDots final : public PointSink {
+public:
+    void setPenWidth(int /*pixels*/) override {}
+    void point(float /*x*/, float /*y*/, int /*paletteIndex*/, std::uint16_t /*label*/) override {}
 };
 
 } // namespace
@@ -284,14 +289,21 @@ private:
 TracingRecord recordTracing(float P1, float CX, float CY, const std::array<double, 4> &constants,
                             std::int16_t counterBefore, double V1e, double V2e)
 {
+    NoDots none;
+    return recordTracing(P1, CX, CY, constants, counterBefore, V1e, V2e, none);
+}
+
+TracingRecord recordTracing(float P1, float CX, float CY, const std::array<double, 4> &constants,
+                            std::int16_t counterBefore, double V1e, double V2e, PointSink &sink)
+{
     TracingState state;
     state.P1 = P1;
     state.CX = CX;
     state.CY = CY;
     std::int16_t Miocolor = counterBefore;
-    Unseen unseen(V1e, V2e);
+    FixedIncrements host(V1e, V2e);
     // All four constants are given, so there is always a record.
-    return *CALCOLA(state, {constants[0], constants[1], constants[2], constants[3]}, Miocolor, unseen, unseen);
+    return *CALCOLA(state, {constants[0], constants[1], constants[2], constants[3]}, Miocolor, host, sink);
 }
 
 } // namespace plot

@@ -202,4 +202,10 @@ void retrace(const TracingRecord &record, PointSink &sink);
 TracingRecord recordTracing(float P1, float CX, float CY, const std::array<double, 4> &constants,
                             std::int16_t counterBefore, double V1e, double V2e);
 
+// The same, drawing the tracing's dots into the sink as it goes, as retrace()
+// would draw them from the record: the record and the dots from one pass
+// (opening a lesson, bench: lesson_open beside tracing anew).
+TracingRecord recordTracing(float P1, float CX, float CY, const std::array<double, 4> &constants,
+                            std::int16_t counterBefore, double V1e, double V2e, PointSink &sink);
+
 } // namespace plot

@@ -14,6 +14,8 @@ purpose=${1:-test}
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev
+    # A PDF's subject in its information dictionary.
+    libqpdf-dev
     fonts-liberation fonts-dejavu-core
 )
 case $purpose in
@@ -29,11 +31,14 @@ test)
         qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev python3
         # Searching for faults: the fuzzers, the static checks and memcheck.
         clang libclang-rt-14-dev clang-tidy cppcheck valgrind
+        # librsvg, which reads the saved SVG back in the toolkit's tests.
+        librsvg2-bin
         # The checks of the desktop entry, the metadata, the lesson type and
         # the manual page.
         desktop-file-utils appstream shared-mime-info libxml2-utils man-db groff-base
-        # The peak memory of the start-up measurement (bench/startup.sh).
-        time
+        # The peak memory of the start-up measurement (bench/startup.sh), and
+        # the plotting tool the export is measured beside (bench/export.sh).
+        time gnuplot-nox
     )
     if [ "${MORVELTA_DESKTOP_TESTS:-1}" = 1 ]; then
         # The tests that drive the real program in an X server, and on Wayland

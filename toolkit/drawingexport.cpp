@@ -1,9 +1,9 @@
 #include "toolkit/drawingexport.h"
 
 #include "toolkit/drawing.h"
+#include "toolkit/pdfrecords.h"
 #include "toolkit/pngfile.h"
 #include "toolkit/savedialog.h"
-#include "toolkit/usermapping.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -12,24 +12,11 @@
 #include <QLocale>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QStringList>
-#include <QXmlStreamWriter>
 
 namespace toolkit {
 
 namespace {
-
-// SVG numbers are never regional: the shortest text that reads back the same double.
-QString number(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-QString colourName(QRgb colour)
-{
-    return QColor::fromRgb(colour).name(QColor::HexRgb);
-}
 
 // Paper as the user's regional settings have it; printers have their own.
 QPageSize regionalPaper()
@@ -56,71 +43,6 @@ void setUpPrinter(QPrinter &printer, const DrawingPage &page, const PictureText 
     setUpPage(printer, page);
 }
 
-// Qt's PDF writer gives the document information a title and a creator but no
-// subject. PDF documents are amended by an incremental update: appended after
-// the end, a new copy of the information object with the subject added, a
-// cross-reference section for it alone and a trailer that points back to the
-// old one. Readers take the newest copy. The document is left as it was when
-// its end is not the one Qt writes.
-QByteArray withSubject(QByteArray pdf, const QString &subject)
-{
-    const qsizetype trailerAt = pdf.lastIndexOf("\ntrailer");
-    const qsizetype startAt = pdf.lastIndexOf("\nstartxref");
-    if (trailerAt < 0 || startAt < trailerAt)
-        return pdf;
-    const QString trailer = QString::fromLatin1(pdf.mid(trailerAt, startAt - trailerAt));
-    const auto match = [&trailer](const QString &pattern) {
-        return QRegularExpression(pattern).match(trailer).captured(1);
-    };
-    const QString size = match(QStringLiteral("/Size\\s+(\\d+)"));
-    const QString info = match(QStringLiteral("/Info\\s+(\\d+)\\s+0\\s+R"));
-    const QString root = match(QStringLiteral("/Root\\s+(\\d+)\\s+0\\s+R"));
-    const QString id = QRegularExpression(QStringLiteral("/ID\\s*\\[[^\\]]*\\]")).match(trailer).captured(0);
-    bool ok = false;
-    const qsizetype oldXref = pdf.mid(startAt + 10).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
-    const qsizetype infoNumber = info.toLongLong();
-    if (size.isEmpty() || info.isEmpty() || root.isEmpty() || !ok || oldXref <= 0 || oldXref >= trailerAt)
-        return pdf;
-
-    // The information object's place, from its entry in the old table: a
-    // table of one section from object 0, twenty bytes an entry.
-    const QByteArray head = pdf.mid(oldXref, 32);
-    const QRegularExpressionMatch table =
-        QRegularExpression(QStringLiteral("^xref\\s*\\n0 (\\d+)\\s*\\n")).match(QString::fromLatin1(head));
-    if (!table.hasMatch() || infoNumber >= table.captured(1).toLongLong())
-        return pdf;
-    const qsizetype entryAt = oldXref + table.capturedLength(0) + 20 * infoNumber;
-    const qsizetype objectAt = pdf.mid(entryAt, 10).toLongLong(&ok);
-    const QByteArray opening = info.toLatin1() + " 0 obj";
-    if (!ok || !pdf.mid(objectAt).startsWith(opening))
-        return pdf;
-    const qsizetype open = pdf.indexOf("<<", objectAt);
-    const qsizetype end = pdf.indexOf("endobj", objectAt);
-    const qsizetype close = end < 0 ? -1 : pdf.lastIndexOf(">>", end);
-    if (open < 0 || close <= open)
-        return pdf;
-
-    // A text string of UTF-16 code units after a byte-order mark, in hex, so
-    // that nothing in it needs escaping.
-    QByteArray units = "FEFF";
-    for (const QChar c : subject)
-        units += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
-
-    QByteArray update = "\n";
-    const qsizetype newObjectAt = pdf.size() + update.size();
-    update += opening + "\n" + pdf.mid(open, close - open) + "/Subject <" + units + ">\n>>\nendobj\n";
-    const qsizetype newXref = pdf.size() + update.size();
-    update += "xref\n" + info.toLatin1() + " 1\n" + QByteArray::number(newObjectAt).rightJustified(10, '0')
-              + " 00000 n \n";
-    update += "trailer\n<<\n/Size " + size.toLatin1() + "\n/Info " + info.toLatin1() + " 0 R\n/Root "
-              + root.toLatin1() + " 0 R\n";
-    if (!id.isEmpty())
-        update += id.toLatin1() + '\n';
-    update += "/Prev " + QByteArray::number(oldXref) + "\n>>\nstartxref\n" + QByteArray::number(newXref)
-              + "\n%%EOF\n";
-    return pdf + update;
-}
-
 // What a PNG of the drawing says of itself.
 PngText pngText(const PictureText &text)
 {
@@ -140,63 +62,6 @@ QString PictureText::description() const
     return texts.join(QLatin1Char('\n'));
 }
 
-QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text)
-{
-    const QSize size = drawing.logicalSize();
-    QByteArray svg;
-    QXmlStreamWriter xml(&svg);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("svg"));
-    xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
-    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
-    xml.writeAttribute(QStringLiteral("width"), number(size.width()));
-    xml.writeAttribute(QStringLiteral("height"), number(size.height()));
-    xml.writeAttribute(QStringLiteral("viewBox"),
-                       QStringLiteral("0 0 %1 %2").arg(number(size.width()), number(size.height())));
-    // The dots and axes are drawn without antialiasing on screen too.
-    xml.writeAttribute(QStringLiteral("shape-rendering"), QStringLiteral("crispEdges"));
-    xml.writeTextElement(QStringLiteral("title"), text.title);
-    if (!text.lines.empty())
-        xml.writeTextElement(QStringLiteral("desc"), text.description());
-
-    xml.writeEmptyElement(QStringLiteral("rect"));
-    xml.writeAttribute(QStringLiteral("width"), number(size.width()));
-    xml.writeAttribute(QStringLiteral("height"), number(size.height()));
-    xml.writeAttribute(QStringLiteral("fill"), colourName(drawing.background()));
-
-    for (const DrawingModel::Entry &entry : drawing.model().entries()) {
-        if (entry.hidden)
-            continue;
-        const UserMapping mapping(entry.group->userSize().width, entry.group->userSize().height, size);
-        entry.group->forEachItem(
-            [&](const Dot &dot) {
-                const QPointF at = mapping.toPixels(dot.x, dot.y);
-                const double half = dot.pen / 2.0;
-                xml.writeEmptyElement(QStringLiteral("rect"));
-                xml.writeAttribute(QStringLiteral("x"), number(at.x() - half));
-                xml.writeAttribute(QStringLiteral("y"), number(at.y() - half));
-                xml.writeAttribute(QStringLiteral("width"), number(dot.pen));
-                xml.writeAttribute(QStringLiteral("height"), number(dot.pen));
-                xml.writeAttribute(QStringLiteral("fill"), colourName(Rasterizer::dotColour(dot.colour)));
-            },
-            [&](const Line &line) {
-                const QPointF from = mapping.toPixels(line.x1, line.y1);
-                const QPointF to = mapping.toPixels(line.x2, line.y2);
-                xml.writeEmptyElement(QStringLiteral("line"));
-                xml.writeAttribute(QStringLiteral("x1"), number(from.x()));
-                xml.writeAttribute(QStringLiteral("y1"), number(from.y()));
-                xml.writeAttribute(QStringLiteral("x2"), number(to.x()));
-                xml.writeAttribute(QStringLiteral("y2"), number(to.y()));
-                xml.writeAttribute(QStringLiteral("stroke"), colourName(line.colour));
-                xml.writeAttribute(QStringLiteral("stroke-width"), number(line.pen));
-            });
-    }
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    return svg;
-}
-
 QByteArray drawingAsPdf(const DrawingPage &page, const PictureText &text)
 {
     QBuffer buffer;
@@ -205,11 +70,15 @@ QByteArray drawingAsPdf(const DrawingPage &page, const PictureText &text)
         QPdfWriter writer(&buffer);
         writer.setTitle(text.title);
         writer.setCreator(text.software);
+        writer.setDocumentXmpMetadata(xmpPacket(text.title, text.description(), text.software));
         writer.setPageSize(regionalPaper());
         setUpPage(writer, page);
         if (!paintPages(writer, page))
             return {};
     }
+    // Qt's writer gives the document information a title and a creator but
+    // no subject: qpdf adds it, so that readers that show only that
+    // dictionary see the description too.
     const QString subject = text.description();
     return subject.isEmpty() ? buffer.data() : withSubject(buffer.data(), subject);
 }

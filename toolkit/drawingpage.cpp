@@ -2,6 +2,7 @@
 
 #include "toolkit/clipping.h"
 #include "toolkit/drawing.h"
+#include "toolkit/layergrid.h"
 #include "toolkit/rasterizer.h"
 #include "toolkit/usermapping.h"
 
@@ -12,6 +13,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 
 namespace toolkit {
@@ -86,6 +89,24 @@ void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &pa
     // From here on in the drawing's logical pixels, as the screen has them.
     painter.scale(target.width() / page.size.width(), target.height() / page.size.height());
     const QRectF logical(QPointF(0, 0), QSizeF(page.size));
+    // The dots of each colour filled with one brush, layer by layer
+    // (toolkit/layergrid.h), not a state change and a transform per dot,
+    // which were half of a PDF's export (bench/export.sh). Each square is
+    // still a path of its own: a reader that snaps a lone rectangle to whole
+    // pixels (poppler) then shows the very pixels it showed before.
+    painter.setPen(Qt::NoPen);
+    LayerGrid grid(page.size);
+    std::array<std::vector<QRectF>, kOutsidePalette + 1> squares;
+    std::vector<std::uint8_t> order;
+    const auto fillLayer = [&] {
+        for (const std::uint8_t colour : order) {
+            painter.setBrush(QColor::fromRgb(Rasterizer::dotColour(colour)));
+            for (const QRectF &square : squares[colour])
+                painter.drawRect(square);
+            squares[colour].clear();
+        }
+        order.clear();
+    };
     for (const DrawingModel::Entry &entry : page.entries) {
         if (entry.hidden)
             continue;
@@ -96,8 +117,12 @@ void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &pa
                 if (!finite(at))
                     return;
                 const double half = dot.pen / 2.0;
-                painter.fillRect(QRectF(at.x() - half, at.y() - half, dot.pen, dot.pen),
-                                 QColor::fromRgb(Rasterizer::dotColour(dot.colour)));
+                const QRectF square(at.x() - half, at.y() - half, dot.pen, dot.pen);
+                if (grid.startsLayer(square.left(), square.top(), dot.pen, dot.colour))
+                    fillLayer();
+                if (squares[dot.colour].empty())
+                    order.push_back(dot.colour);
+                squares[dot.colour].push_back(square);
             },
             [&](const Line &line) {
                 const QPointF from = mapping.toPixels(line.x1, line.y1);
@@ -108,10 +133,16 @@ void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &pa
                 const auto visible = clipLine(from, to, logical.adjusted(-line.pen, -line.pen, line.pen, line.pen));
                 if (!visible)
                     return;
+                // Over every dot before it.
+                fillLayer();
+                grid.newLayer();
+                painter.setBrush(Qt::NoBrush);
                 painter.setPen(QPen(QColor::fromRgb(line.colour), line.pen, Qt::SolidLine, Qt::FlatCap));
                 painter.drawLine(*visible);
+                painter.setPen(Qt::NoPen);
             });
     }
+    fillLayer();
     painter.restore();
 }
 

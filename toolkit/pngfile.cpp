@@ -26,6 +26,10 @@ void addText(QImage &image, const PngText &text)
         image.setText(line.key(), line.value());
 }
 
+// Fast path: the PNG export (bench/startup.sh, bench/export.sh; BENCHMARKS.md,
+// item 18). Measured again beside QImage::convertToFormat(Format_Indexed8)
+// on a 1920 × 1080 drawing: 1.3 ms against 17 ms, and Qt's conversion is
+// not exact (it maps to a fixed palette with dithering), so it stays.
 // The image as an 8-bit image with a colour table, pixel for pixel, with its
 // text and resolution; a null image when it holds more than 256 colours. A
 // premultiplied image's table holds its colours unpremultiplied, as a PNG

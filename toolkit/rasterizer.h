@@ -42,6 +42,9 @@ public:
 
     // Each returns the device rectangle it touched, empty when it drew nothing.
     // A dot is drawn inline: a drawing draws each of thousands on its own.
+    // Fast path: the calibration and tracing benchmarks (bench/redraw.cpp;
+    // BENCHMARKS.md, items 2, 3, 13, 14), checked against QPainter in
+    // RasterizerTest and SurfaceTest.
     QRect draw(const Dot &dot, UserSize size)
     {
         const QRect square = dotRect(dot, mappingFor(size));
@@ -89,6 +92,7 @@ public:
 private:
     static constexpr std::array<QRgb, kDotShadeCount> kDotShades = dotShades();
 
+    // Fast path (BENCHMARKS.md, item 10: undo, drawing all again).
     // std::floor of a value that an int holds, which std::floor without
     // SSE4.1 is a call into the library for. Without a branch: which way a
     // dot's centre falls is a toss-up.
@@ -169,6 +173,7 @@ private:
     // Whether anything of a group may land in an area of device pixels.
     // Draws a placed line, only within the clip.
     void drawPlaced(const QLineF &visible, QRgb colour, int pen, const QRect &clip);
+    // Fast path: the calibration pass's axes (BENCHMARKS.md, item 4).
     // A line one device pixel wide along an axis, straight into the image
     // within the clip; false, with nothing drawn, for a line it does not take
     // (which does not depend on the clip).

@@ -714,6 +714,19 @@ TEST(Tracing, ARecordWorkedOutAloneIsTheOneTheTracingMakes)
             EXPECT_EQ(alone.messages[i].ALFA, t.record->messages[i].ALFA);
             EXPECT_EQ(alone.messages[i].message, t.record->messages[i].message);
         }
+        // Worked out with its dots, in one pass: the same record, and the
+        // dots that retracing it draws.
+        DotList drawn;
+        const plot::TracingRecord withDots = plot::recordTracing(
+            plot::kP1, 260.0F, c.CY, {*c.constants.VALa, *c.constants.VALb, *c.constants.VALc, *c.constants.VALd},
+            c.before, c.V1, c.V2, drawn);
+        EXPECT_EQ(withDots.steps, alone.steps);
+        EXPECT_EQ(withDots.counterAfter(), alone.counterAfter());
+        EXPECT_EQ(withDots.messages.size(), alone.messages.size());
+        DotList again;
+        plot::retrace(alone, again);
+        EXPECT_TRUE(sameDots(drawn.dots, again.dots));
+        EXPECT_EQ(drawn.pen, again.pen);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -161,6 +162,31 @@ QString pdfText(const QString &path)
     const auto text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
                                                          QStringLiteral("-")});
     return text ? QString::fromUtf8(*text) : QString();
+}
+
+QMap<QString, QString> pdfMetadata(const QString &path)
+{
+    const auto text = run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), path});
+    QMap<QString, QString> found;
+    if (!text)
+        return found;
+    // Each element's text goes to the outermost element named with a prefix
+    // other than rdf's: dc:title for the rdf:li inside it.
+    QXmlStreamReader xml(*text);
+    QString owner;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        const QString name = xml.qualifiedName().toString();
+        if (token == QXmlStreamReader::StartElement && !name.startsWith(QLatin1String("rdf:"))
+            && !name.startsWith(QLatin1String("x:")))
+            owner = name;
+        else if (token == QXmlStreamReader::EndElement && name == owner)
+            owner.clear();
+        else if (token == QXmlStreamReader::Characters && !owner.isEmpty() && !xml.isWhitespace())
+            found[owner] += xml.text().toString();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return found;
 }
 
 QMap<QString, QString> pdfInfo(const QString &path)

@@ -101,6 +101,8 @@ QImage pdfPage(const QString &path, int page, int dpi);
 QString pdfText(const QString &path);
 // The document information (Title, Subject, Creator, Pages, Page size, …).
 QMap<QString, QString> pdfInfo(const QString &path);
+// The texts of a PDF document's XMP packet (pdfinfo -meta), by element: "dc:title" and so on.
+QMap<QString, QString> pdfMetadata(const QString &path);
 
 // The smallest rectangle holding every pixel of exactly this colour; empty
 // when there is none.

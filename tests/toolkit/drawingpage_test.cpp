@@ -22,6 +22,7 @@ namespace {
 
 using testing_support::boundsOf;
 using testing_support::pdfInfo;
+using testing_support::pdfMetadata;
 using testing_support::pdfPage;
 using testing_support::pdfText;
 using testing_support::pixelAt;
@@ -142,6 +143,45 @@ TEST_F(DrawingPageTest, TheDrawingFillsThePrintableAreaInTheProportionsTheScreen
     }
 }
 
+TEST_F(DrawingPageTest, ALaterDotCoversAnEarlierOneOnThePageAsOnTheScreen)
+{
+    // 1 and 2 overlapping, then 1 again over both, then a line over them and
+    // a dot of 2 over the line: the page keeps the order wherever they meet.
+    makeDrawing({100, 75});
+    drawing.setPenWidth(6);
+    drawing.point(50, 50, 1);
+    drawing.point(52, 52, 2);
+    drawing.point(54, 50, 1);
+    drawing.point(20, 20, 3);
+    drawing.setPenWidth(2);
+    drawing.line(0, 21, 100, 21);
+    drawing.setPenWidth(6);
+    drawing.point(40, 20, 3);
+    drawing.point(41, 21, 4);
+    const QImage page = pdfPage(save({}), 1, kDpi);
+    ASSERT_FALSE(page.isNull());
+    const QRect drawn = boundsOf(page, kBackground);
+    const QSize size(100, 75);
+    const struct {
+        const char *what;
+        double x;
+        double y;
+        QColor colour;
+    } cases[] = {
+        {"the first dot alone", 48, 48, toolkit::paletteColor(1)},
+        {"the second over the first", 50, 53, toolkit::paletteColor(2)},
+        {"the third over both", 53, 52, toolkit::paletteColor(1)},
+        {"the second where only it lies", 54, 54, toolkit::paletteColor(2)},
+        {"the line over a dot drawn before it", 20, 21, QColor(Qt::black)},
+        {"a dot drawn after the line over it", 41, 21, toolkit::paletteColor(4)},
+        {"a dot before the line, under the next one", 39, 18, toolkit::paletteColor(3)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(pixelAt(page, onPage(drawn, size, c.x, c.y)), c.colour);
+    }
+}
+
 TEST_F(DrawingPageTest, TheLinesGoUnderTheDrawingWrappedAndOnOverFurtherPages)
 {
     makeDrawing({200, 400});
@@ -215,6 +255,12 @@ TEST_F(DrawingPageTest, ThePdfNamesItsTitleCreatorAndSubject)
         EXPECT_EQ(info.value(QStringLiteral("Creator")).toStdString(), "Programma 1.2.3");
         EXPECT_EQ(info.value(QStringLiteral("Subject")).toStdString(), c.subject.toStdString());
         EXPECT_EQ(info.contains(QStringLiteral("Subject")), !c.subject.isEmpty());
+        // The same in the document's XMP packet.
+        const QMap<QString, QString> meta = pdfMetadata(path);
+        EXPECT_EQ(meta.value(QStringLiteral("dc:title")).toStdString(), c.title.toStdString());
+        EXPECT_EQ(meta.value(QStringLiteral("dc:description")).toStdString(), c.subject.toStdString());
+        EXPECT_EQ(meta.value(QStringLiteral("dc:creator")).toStdString(), "Programma 1.2.3");
+        EXPECT_EQ(meta.value(QStringLiteral("xmp:CreatorTool")).toStdString(), "Programma 1.2.3");
         // The amended document still reads whole.
         EXPECT_FALSE(pdfPage(path, 1, 30).isNull());
     }

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,6 +121,26 @@ std::vector<SvgShape> readSvg(const QString &path, QSize *size, QStringList *oth
                           xml.attributes().value(QLatin1String("height")).toInt());
         } else if (name == QLatin1String("rect") || name == QLatin1String("line")) {
             shapes.push_back({name, xml.attributes()});
+        } else if (name == QLatin1String("path")) {
+            // Squares of one colour, each "M x yhWvWh-Wz": as the rectangles they draw.
+            const QString fill = xml.attributes().value(QLatin1String("fill")).toString();
+            const QString d = xml.attributes().value(QLatin1String("d")).toString();
+            static const QRegularExpression square(QStringLiteral("M([^ ]+) ([^h]+)h([^v]+)v([^h]+)h-([^z]+)z"));
+            qsizetype matched = 0;
+            for (const QRegularExpressionMatch &m : square.globalMatch(d)) {
+                EXPECT_EQ(m.capturedStart(), matched) << "not a square at " << matched;
+                matched = m.capturedEnd();
+                EXPECT_EQ(m.captured(3), m.captured(4));
+                EXPECT_EQ(m.captured(3), m.captured(5));
+                QXmlStreamAttributes rect;
+                rect.append(QStringLiteral("x"), m.captured(1));
+                rect.append(QStringLiteral("y"), m.captured(2));
+                rect.append(QStringLiteral("width"), m.captured(3));
+                rect.append(QStringLiteral("height"), m.captured(4));
+                rect.append(QStringLiteral("fill"), fill);
+                shapes.push_back({QStringLiteral("rect"), rect});
+            }
+            EXPECT_EQ(matched, d.size()) << "the path holds more than squares";
         } else {
             others->append(name);
         }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace toolkit {
+
+// The XMP packet a PDF document carries for what it says of itself: its
+// title, its description and the program that made it (dc:title,
+// dc:description, dc:creator and xmp:CreatorTool); no description when it
+// is empty.
+QByteArray xmpPacket(const QString &title, const QString &description, const QString &software);
+
+// The document as qpdf writes it again with the description as the subject
+// of its information dictionary, every stream copied as it was; empty when
+// the document cannot be read.
+QByteArray withSubject(const QByteArray &pdf, const QString &subject);
+
+} // namespace toolkit
