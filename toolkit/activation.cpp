@@ -4,7 +4,9 @@
 #include "toolkit/window.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
+#include <QWidget>
 
 #include <utility>
 
@@ -23,6 +25,8 @@ ActivationTracker::ActivationTracker()
         if (following != nullptr)
             following->dialogsClosed();
     });
+    // A box opened by a handler belongs to the window of that handler.
+    setOwnerOfLastResort([]() -> QWidget * { return following != nullptr ? following->current() : nullptr; });
 }
 
 ActivationTracker::~ActivationTracker()
@@ -30,6 +34,7 @@ ActivationTracker::~ActivationTracker()
     if (following == this) {
         following = nullptr;
         MessageBox::setOnClosed(nullptr);
+        setOwnerOfLastResort(nullptr);
     }
 }
 
@@ -38,11 +43,14 @@ void ActivationTracker::track(Window &window)
     Window *const tracked = &window;
     connect(tracked, &Window::activatedByToolkit, this, [this, tracked] { activated(tracked); });
     connect(tracked, &Window::hiddenByToolkit, this, [this, tracked] { hidden(tracked); });
+    connect(tracked, &Window::showRequested, this, [this, tracked] { showRequested(tracked); });
     connect(tracked, &QObject::destroyed, this, [this, tracked] {
         if (m_current == tracked)
             m_current = nullptr;
         if (m_pending == tracked)
             m_pending = nullptr;
+        if (m_handedOff == tracked)
+            takeHandedOff();
     });
 }
 
@@ -57,8 +65,23 @@ void ActivationTracker::activated(Window *window)
         m_pending = window == m_current ? nullptr : window;
         return;
     }
-    if (window == m_current)
+    if (window == m_current) {
+        // The minimized window is back before the other was used.
+        takeHandedOff();
         return;
+    }
+    // The first window activated while the current one lies minimized is the
+    // window system's choice, not the user's; a second one is the user's.
+    if (m_current != nullptr && m_current->isMinimized() && m_handedOff == nullptr) {
+        handOff(window);
+        return;
+    }
+    switchTo(window);
+}
+
+void ActivationTracker::switchTo(Window *window)
+{
+    takeHandedOff();
     Window *const left = std::exchange(m_current, window);
     if (left != nullptr)
         left->Form_Deactivate();
@@ -67,13 +90,61 @@ void ActivationTracker::activated(Window *window)
 
 void ActivationTracker::hidden(Window *window)
 {
+    if (window == m_handedOff)
+        takeHandedOff();
     if (window == m_current) {
         m_current = nullptr;
         if (!m_stopped)
             window->Form_Deactivate();
+        // Closing the minimized window is leaving it, for the window that
+        // has the keyboard now.
+        if (Window *const next = takeHandedOff(); next != nullptr && !m_stopped)
+            switchTo(next);
     }
     if (window == m_pending)
         m_pending = nullptr;
+}
+
+void ActivationTracker::showRequested(Window *window)
+{
+    // Already active, it gets no activation: the request is the switch.
+    if (window == m_handedOff && !m_stopped)
+        switchTo(window);
+}
+
+void ActivationTracker::handOff(Window *window)
+{
+    m_handedOff = window;
+    qApp->installEventFilter(this);
+}
+
+Window *ActivationTracker::takeHandedOff()
+{
+    if (m_handedOff != nullptr)
+        qApp->removeEventFilter(this);
+    return std::exchange(m_handedOff, nullptr);
+}
+
+bool ActivationTracker::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        break;
+    default:
+        return false;
+    }
+    // The user's first use of the window that has the keyboard: the switch to
+    // it, whose set-up runs before the key or click is handled.
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (widget != nullptr && m_handedOff != nullptr && widget->window() == m_handedOff && !m_stopped)
+        switchTo(m_handedOff);
+    return false;
 }
 
 void ActivationTracker::dialogsClosed()

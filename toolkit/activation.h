@@ -19,8 +19,14 @@ class Window;
 // closed through its title bar is no longer current: showing it again is a
 // real activation.
 //
+// Minimizing the current window is not leaving it. The window system may give
+// the keyboard to another window of the program meanwhile; that window becomes
+// current only once the user uses it (a key or a click in it), or chooses it or
+// another one (the window switcher, a show request). Restoring the minimized
+// window before that changes nothing.
+//
 // One tracker at a time follows the program's modal dialogs.
-class ActivationTracker : public QObject {
+class ActivationTracker final : public QObject {
     Q_OBJECT
 public:
     ActivationTracker();
@@ -39,15 +45,25 @@ public:
     // No set-up runs any more: the program is ending.
     void stop() { m_stopped = true; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void activated(Window *window);
+    void switchTo(Window *window);
     void hidden(Window *window);
+    void showRequested(Window *window);
+    void handOff(Window *window);
+    Window *takeHandedOff();
     void dialogsClosed();
 
     Window *m_current = nullptr;
     // A window that the window system activated while a modal dialog was
     // open; it becomes current once the handler that opened it is done.
     Window *m_pending = nullptr;
+    // The window that the window system activated when the current one was
+    // minimized, and that the user has not used yet.
+    Window *m_handedOff = nullptr;
     bool m_stopped = false;
 };
 

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -48,6 +49,33 @@ private:
     int m_designedHeight;
 };
 
+// A text box keeps both redo keys for its own text, as it keeps Ctrl+Z:
+// Ctrl+Shift+Z is Qt's redo here, Ctrl+Y is taken the same way, so neither
+// reaches a shortcut of the window while the box has the focus.
+class TextBoxKeys final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if (box == nullptr || key->keyCombination() != QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+            key->matches(QKeySequence::Redo))
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return false;
+        }
+        if (!box->isReadOnly())
+            box->redo();
+        return true;
+    }
+};
+
 void askQt(QWidget &window)
 {
     window.raise();
@@ -83,6 +111,7 @@ Window::~Window() = default;
 
 void Window::showRequest()
 {
+    emit showRequested();
     // Only the first show opens the window as designed; later ones keep the
     // state the user gave it, and bring a minimized one back.
     if (!m_shownBefore && m_opening == Opening::Maximized)
@@ -172,6 +201,7 @@ QLineEdit *Window::addTextBox(const QString &text, const Twips &place, QWidget *
 {
     auto *box = new QLineEdit(text, parent != nullptr ? parent : this);
     box->setGeometry(twipsToPixels(place));
+    box->installEventFilter(new TextBoxKeys(box));
     return box;
 }
 

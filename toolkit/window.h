@@ -86,6 +86,8 @@ signals:
     void activatedByToolkit();
     // Hidden, not minimized: closed through its title bar or by the program.
     void hiddenByToolkit();
+    // A show request has been made for the window.
+    void showRequested();
 
 protected:
     bool event(QEvent *event) override;
