@@ -13,7 +13,7 @@ purpose=${1:-test}
 # Building and running: the compiler, Qt and the fonts the windows fall back on.
 packages=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libxcb1-dev
     fonts-liberation fonts-dejavu-core
 )
 case $purpose in

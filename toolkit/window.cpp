@@ -3,6 +3,7 @@
 #include "toolkit/button.h"
 #include "toolkit/scrollbar.h"
 #include "toolkit/surface.h"
+#include "toolkit/windowsystem.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -104,7 +105,7 @@ Window::Window(const QString &caption, QSize clientTwips, Opening opening) : m_o
     resize(twipsToPixels(clientTwips.width()), twipsToPixels(clientTwips.height()));
     m_activationWait.setSingleShot(true);
     m_activationWait.setInterval(activationWait);
-    connect(&m_activationWait, &QTimer::timeout, this, &Window::showAnew);
+    connect(&m_activationWait, &QTimer::timeout, this, &Window::activationMissing);
 }
 
 Window::~Window() = default;
@@ -112,6 +113,8 @@ Window::~Window() = default;
 void Window::showRequest()
 {
     emit showRequested();
+    // On the screen already, its request can only bring it forward.
+    const bool open = m_shownBefore && isVisible() && !isMinimized();
     // Only the first show opens the window as designed; later ones keep the
     // state the user gave it, and bring a minimized one back.
     if (!m_shownBefore && m_opening == Opening::Maximized)
@@ -120,8 +123,25 @@ void Window::showRequest()
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     m_shownBefore = true;
+    m_activationWait.stop();
+    if (!open || isActiveWindow()) {
+        activationRequest(*this);
+        return;
+    }
+    switch (frontRequest()) {
+    case FrontRequest::KeyboardOnly:
+        showAnew();
+        return;
+    case FrontRequest::HandledByWindowManager:
+        activationRequest(*this);
+        return;
+    case FrontRequest::MayBeDropped:
+        break;
+    }
+    m_activeAtRequest = QApplication::activeWindow();
     activationRequest(*this);
-    awaitActivation();
+    if (!isActiveWindow())
+        m_activationWait.start();
 }
 
 void Window::replaceActivationRequest(ActivationRequest request)
@@ -129,23 +149,22 @@ void Window::replaceActivationRequest(ActivationRequest request)
     activationRequest = request != nullptr ? request : askQt;
 }
 
-void Window::awaitActivation()
+void Window::activationMissing()
 {
-    m_activationWait.stop();
-    if (isActiveWindow())
-        return; // already active: no activation is to come
-    m_activeAtRequest = QApplication::activeWindow();
-    m_activationWait.start();
+    // Another window activated meanwhile is the user's choice, or a message
+    // box: it stays in front. One no longer on the screen is not to be
+    // brought back. (Closing the window stops the wait.)
+    if (isActiveWindow() || QApplication::activeWindow() != m_activeAtRequest || !isVisible() || isMinimized())
+        return;
+    showAnew();
 }
 
 void Window::showAnew()
 {
-    // Another window activated meanwhile is the user's choice, or a message
-    // box: it stays in front. (Closing the window stops the wait.)
-    if (isActiveWindow() || QApplication::activeWindow() != m_activeAtRequest)
-        return;
+    const Qt::WindowStates state = windowState();
     m_showingAnew = true;
     hide();
+    setWindowState(state);
     show();
     m_showingAnew = false;
     activationRequest(*this);
