@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QWindow>
 #include <QWidget>
 
 #include <utility>
@@ -16,10 +18,22 @@ namespace {
 
 ActivationTracker *following = nullptr;
 
+// Minimized, or on its way there: some window managers (xfwm4) take the
+// window off the screen and give the keyboard on before they say that it is
+// minimized.
+bool minimized(const Window &window)
+{
+    const QWindow *const handle = window.windowHandle();
+    return window.isMinimized() || (window.isVisible() && handle != nullptr && !handle->isExposed());
+}
+
 } // namespace
 
 ActivationTracker::ActivationTracker()
 {
+    m_switchDelay.setSingleShot(true);
+    m_switchDelay.setInterval(switchDelay);
+    connect(&m_switchDelay, &QTimer::timeout, this, &ActivationTracker::delayEnded);
     following = this;
     MessageBox::setOnClosed([] {
         if (following != nullptr)
@@ -44,6 +58,11 @@ void ActivationTracker::track(Window &window)
     connect(tracked, &Window::activatedByToolkit, this, [this, tracked] { activated(tracked); });
     connect(tracked, &Window::hiddenByToolkit, this, [this, tracked] { hidden(tracked); });
     connect(tracked, &Window::showRequested, this, [this, tracked] { showRequested(tracked); });
+    connect(tracked, &Window::minimizedByToolkit, this, [this, tracked] {
+        // The window left a moment ago is minimized: it was a hand-off.
+        if (tracked == m_current)
+            m_switchDelay.stop();
+    });
     connect(tracked, &QObject::destroyed, this, [this, tracked] {
         if (m_current == tracked)
             m_current = nullptr;
@@ -51,6 +70,8 @@ void ActivationTracker::track(Window &window)
             m_pending = nullptr;
         if (m_handedOff == tracked)
             takeHandedOff();
+        if (m_requested == tracked)
+            m_requested = nullptr;
     });
 }
 
@@ -72,11 +93,25 @@ void ActivationTracker::activated(Window *window)
     }
     // The first window activated while the current one lies minimized is the
     // window system's choice, not the user's; a second one is the user's.
-    if (m_current != nullptr && m_current->isMinimized() && m_handedOff == nullptr) {
-        handOff(window);
-        return;
+    const bool requested = std::exchange(m_requested, nullptr) == window;
+    if (m_current != nullptr && m_handedOff == nullptr && !requested) {
+        if (minimized(*m_current)) {
+            handOff(window);
+            return;
+        }
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && m_current->isVisible()) {
+            handOff(window);
+            m_switchDelay.start();
+            return;
+        }
     }
     switchTo(window);
+}
+
+void ActivationTracker::delayEnded()
+{
+    if (m_handedOff != nullptr && m_current != nullptr && !minimized(*m_current) && !m_stopped)
+        switchTo(m_handedOff);
 }
 
 void ActivationTracker::switchTo(Window *window)
@@ -107,6 +142,7 @@ void ActivationTracker::hidden(Window *window)
 
 void ActivationTracker::showRequested(Window *window)
 {
+    m_requested = window;
     // Already active, it gets no activation: the request is the switch.
     if (window == m_handedOff && !m_stopped)
         switchTo(window);
@@ -120,6 +156,7 @@ void ActivationTracker::handOff(Window *window)
 
 Window *ActivationTracker::takeHandedOff()
 {
+    m_switchDelay.stop();
     if (m_handedOff != nullptr)
         qApp->removeEventFilter(this);
     return std::exchange(m_handedOff, nullptr);

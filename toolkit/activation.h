@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
+
+#include <chrono>
 
 namespace toolkit {
 
@@ -23,7 +26,11 @@ class Window;
 // the keyboard to another window of the program meanwhile; that window becomes
 // current only once the user uses it (a key or a click in it), or chooses it or
 // another one (the window switcher, a show request). Restoring the minimized
-// window before that changes nothing.
+// window before that changes nothing. On X11 the window manager may give the
+// keyboard on before it reports the minimize, so there a window it activates
+// of its own becomes current a moment later (switchDelay), unless the window
+// it leaves is minimized meanwhile; a key or a click in it makes it current
+// at once, before that input is handled.
 //
 // One tracker at a time follows the program's modal dialogs.
 class ActivationTracker final : public QObject {
@@ -45,6 +52,8 @@ public:
     // No set-up runs any more: the program is ending.
     void stop() { m_stopped = true; }
 
+    static constexpr std::chrono::milliseconds switchDelay{200};
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -55,6 +64,7 @@ private:
     void showRequested(Window *window);
     void handOff(Window *window);
     Window *takeHandedOff();
+    void delayEnded();
     void dialogsClosed();
 
     Window *m_current = nullptr;
@@ -64,6 +74,11 @@ private:
     // The window that the window system activated when the current one was
     // minimized, and that the user has not used yet.
     Window *m_handedOff = nullptr;
+    // Runs while the window system's own switch may still turn out to be a
+    // hand-off (X11 only).
+    QTimer m_switchDelay;
+    // The window a show request asked for, until it is activated.
+    Window *m_requested = nullptr;
     bool m_stopped = false;
 };
 

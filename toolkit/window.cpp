@@ -194,6 +194,8 @@ bool Window::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate) {
         m_activationWait.stop();
         emit activatedByToolkit();
+    } else if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        emit minimizedByToolkit();
     } else if (event->type() == QEvent::Hide && !isMinimized() && !m_showingAnew) {
         m_activationWait.stop();
         emit hiddenByToolkit();

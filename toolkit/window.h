@@ -97,6 +97,8 @@ signals:
     void hiddenByToolkit();
     // A show request has been made for the window.
     void showRequested();
+    // The window system reports the window minimized.
+    void minimizedByToolkit();
 
 protected:
     bool event(QEvent *event) override;

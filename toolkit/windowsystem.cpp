@@ -1,9 +1,11 @@
 #include "toolkit/windowsystem.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -21,8 +23,14 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
     return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+// Xwayland names its outputs XWAYLAND0, XWAYLAND1...; from version 23 on it
+// also offers an extension of that name.
 bool onXWayland(xcb_connection_t *connection)
 {
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (std::any_of(screens.begin(), screens.end(),
+                    [](const QScreen *screen) { return screen->name().startsWith(QLatin1String("XWAYLAND")); }))
+        return true;
     const char name[] = "XWAYLAND";
     const std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reply(
         xcb_query_extension_reply(connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr),

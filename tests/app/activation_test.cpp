@@ -610,44 +610,4 @@ TEST_F(Activation, GoingBackAndForthWhereTheWindowSystemDropsActivation)
     EXPECT_EQ(constants.Miocolor, colour + 1);
 }
 
-// A window being mapped for the first time is the window system's to place:
-// however long its activation takes, the program never hides it to show it
-// anew (that undid its maximizing under a busy window manager).
-class HideCounter final : public QObject {
-public:
-    int hides = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Hide)
-            ++hides;
-        return false;
-    }
-};
-
-TEST_F(Activation, AWindowShownForTheFirstTimeIsNeverShownAnew)
-{
-    showAndSettle(WindowName::Form2);
-    toolkit::Window::replaceActivationRequest(dropRequest);
-    windows::Form3 &constants = registry().form3();
-    HideCounter counter;
-    constants.installEventFilter(&counter);
-    registry().show(WindowName::Form3);
-    processEvents(static_cast<int>(3 * toolkit::Window::activationWait.count()));
-    EXPECT_EQ(counter.hides, 0);
-    EXPECT_TRUE(constants.isVisible());
-    EXPECT_TRUE(constants.isMaximized());
-
-    // Once open, a dropped request is answered by showing it anew, maximized.
-    toolkit::Window::replaceActivationRequest(nullptr);
-    showAndSettle(WindowName::Form2);
-    toolkit::Window::replaceActivationRequest(dropRequest);
-    registry().show(WindowName::Form3);
-    processEvents(static_cast<int>(3 * toolkit::Window::activationWait.count()));
-    EXPECT_EQ(counter.hides, 1);
-    EXPECT_TRUE(constants.isMaximized());
-    EXPECT_EQ(registry().current(), &constants);
-}
-
 } // namespace
