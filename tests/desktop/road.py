@@ -777,6 +777,41 @@ class XWaylandDesktop(XDesktop):
     def client_env(self):
         return dict(self.env, DISPLAY=self.xwayland, WAYLAND_DISPLAY=self.socket)
 
+    def title_window(self):
+        """Its size as X reports it; its place on the screen from its pixels
+        (weston puts a new window anywhere, and not where X says)."""
+        window = self.window_id("Form1", "the title window Form1")
+        self.expect(lambda: None if tuple(self.geometry(window)[2:]) == FORM1_CLIENT else "another size",
+                    f"Form1 at its designed client size {FORM1_CLIENT[0]}x{FORM1_CLIENT[1]}")
+        if self.maximized(window):
+            raise Failure("Form1 opened maximized")
+        found = []
+
+        def placed(screen):
+            document = screen.extent((255, 255, 255))
+            if document is None:
+                return "nothing white on the screen"
+            # weston's title bar is white too: the container is the longest
+            # run of white rows, a grey row away from it.
+            x, _, w, _ = document
+            rows = sorted({y for _, y in screen.find((255, 255, 255), (x, 0, w, SCREEN[1]))})
+            runs, start = [], None
+            for i, y in enumerate(rows):
+                if start is None:
+                    start = y
+                if i + 1 == len(rows) or rows[i + 1] != y + 1:
+                    runs.append((y - start + 1, start))
+                    start = None
+            height, top = max(runs)
+            document = (x, top, w, height)
+            if tuple(document[2:]) != FORM1_OLE1[2:]:
+                return f"the title page's container at {document}"
+            found[:] = (document[0] - FORM1_OLE1[0], document[1] - FORM1_OLE1[1]) + FORM1_CLIENT
+            return None
+
+        self.expect_on_screen(placed, "the title page's container on the screen")
+        return tuple(found)
+
     def watch_withdrawals(self):
         # Xwayland starts with its first client: the watcher is that client.
         super().watch_withdrawals()
