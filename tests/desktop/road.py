@@ -31,7 +31,8 @@ taking the focus while the plot window is minimized and restored, then the
 plot window minimized with no other program about, so that the window manager
 gives the keyboard to the constants window beneath, and restored (no set-up
 runs either time); "RIPRENDI i dati" back to the constants window, a new
-length, "AVANTI" tracing it over the old drawing; on X11 and Xwayland a count
+length, "AVANTI" tracing it over the old drawing; Ctrl+Z taking that tracing
+back and Ctrl+Y in an increment box not making it again; on X11 and Xwayland a count
 of the windows the program hid (none under an X11 window manager; under
 weston's Xwayland the two open windows it was asked for, shown anew); "ESCI".
 
@@ -112,6 +113,7 @@ FORM3_AVANTI = centre(5160, 5640, 1935, 735)
 FORM3_HEADING = (px(1800), px(360), px(6135), px(375))
 FORM4_RIPRENDI = centre(960, 720, 1695, 615)
 FORM4_ESCI = centre(960, 1800, 1695, 615)
+FORM4_TEXT1 = centre(360 + 2160, 2880 + 480, 495, 375)  # in its frame
 
 # The calibration figure, in the window's user units.
 CAL_WIDTH = 146367.359375
@@ -1016,6 +1018,30 @@ def road(desk, pictures):
                           "the second tracing over the first")
     desk.expect_in_front("Form4", "the plot window after AVANTI")
     desk.no_box_open()
+
+    # Ctrl+Z with the focus on "RIPRENDI i dati" takes back the second
+    # tracing; Ctrl+Y in an increment box is the box's own redo, and does not
+    # make the tracing again.
+    desk.step = "Ctrl+Y in an increment box"
+    second_gone = [(colour, ux, uy) for colour, ux, uy in SECOND_TRACING if colour == GREEN]
+
+    def absent(points):
+        def check(screen):
+            for colour, ux, uy in points:
+                sx, sy = x + ux / PLOT_WIDTH * w, y + uy / PLOT_HEIGHT * h
+                if near(screen, colour, sx, sy, 1):
+                    return f"#{bytes(colour).hex()} still at ({sx:.0f}, {sy:.0f}), user ({ux}, {uy})"
+            return None
+        return check
+
+    desk.key("ctrl+z")
+    desk.expect_on_screen(absent(second_gone), "the second tracing taken back by Ctrl+Z")
+    desk.click(form4, FORM4_TEXT1)
+    desk.key("ctrl+y")
+    time.sleep(0.5)
+    complaint = absent(second_gone)(desk.screen())
+    if complaint:
+        raise Failure(f"Ctrl+Y in the increment box made the tracing again: {complaint}")
 
     # On X11 the window manager has every show request: the program hides
     # none of its windows to show it anew, least of all one being mapped.

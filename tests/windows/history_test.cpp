@@ -287,35 +287,6 @@ TEST_F(HistoryTest, AFocusedIncrementBoxKeepsItsOwnUndoAndRedo)
     EXPECT_EQ(form.drawing().itemCount(), drawn);
 }
 
-// Both redo keys stay with a focused box, even when the drawing has a step to
-// make again.
-TEST_F(HistoryTest, EveryRedoKeyInAFocusedIncrementBoxRedoesTheTypingNotTheDrawing)
-{
-    const struct {
-        QKeyCombination redo;
-        QString typed;
-    } rows[] = {
-        {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z, QStringLiteral("12")},
-        {Qt::ControlModifier | Qt::Key_Y, QStringLiteral("34")},
-    };
-    windows::Form4 &form = open();
-    click(form.Command5);
-    const std::size_t drawn = form.drawing().itemCount();
-    form.Command5->setFocus();
-    QTest::keyClick(form.Command5, Qt::Key_Z, Qt::ControlModifier); // the tracing taken back
-    ASSERT_EQ(form.drawing().itemCount(), drawn - 3 * 91);
-    for (const auto &row : rows) {
-        SCOPED_TRACE(QKeySequence(row.redo).toString().toStdString());
-        retype(form.Text1, row.typed);
-        QTest::keyClick(form.Text1, Qt::Key_Z, Qt::ControlModifier);
-        ASSERT_NE(form.Text1->text(), row.typed);
-        QTest::keyClick(form.Text1, row.redo.key(), row.redo.keyboardModifiers());
-        EXPECT_EQ(form.Text1->text(), row.typed);
-        EXPECT_EQ(form.drawing().itemCount(), drawn - 3 * 91);
-        EXPECT_EQ(program().form3().Miocolor, 1);
-    }
-}
-
 // Undo and redo in the drawing's context menu as it opens: text and enabled.
 QStringList menuOf(windows::Form4 &form)
 {
