@@ -88,7 +88,7 @@ QWidget *dialogOwner()
     if (active != nullptr && active->isVisible() && qobject_cast<QMessageBox *>(active) == nullptr)
         return active;
     if (lastOwner != nullptr && lastOwner->isVisible())
-        return lastOwner;
+        return lastOwner.data();
     QWidget *const current = ownerOfLastResort != nullptr ? ownerOfLastResort() : nullptr;
     return current != nullptr && current->isVisible() ? current : nullptr;
 }
