@@ -13,7 +13,7 @@ purpose=${1:-test}
 # Building and running: the compiler, Qt and the fonts the windows fall back on.
 packages=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libxcb1-dev
     # A PDF's subject in its information dictionary.
     libqpdf-dev
     fonts-liberation fonts-dejavu-core
@@ -43,7 +43,11 @@ test)
     if [ "${MORVELTA_DESKTOP_TESTS:-1}" = 1 ]; then
         # The tests that drive the real program in an X server, and on Wayland
         # through weston nested in it; those that read its printed pages back.
-        packages+=(xvfb openbox xdotool x11-utils imagemagick weston qt6-wayland poppler-utils)
+        # xfwm4 is the second X11 window manager (with focus-stealing
+        # prevention, its settings daemon over D-Bus), xwayland the X server
+        # under weston.
+        packages+=(xvfb openbox xdotool x11-utils imagemagick weston qt6-wayland poppler-utils
+                   xfwm4 dbus xwayland)
     fi
     ;;
 *)

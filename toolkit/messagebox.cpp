@@ -2,19 +2,42 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace toolkit {
 
 namespace {
 
+// The window of the box that closed last, until the event loop has its
+// control again: the handler that opened the box may open another at once,
+// before any window is active again.
+QPointer<QWidget> lastOwner;
+unsigned lastBox = 0;
+QWidget *(*ownerOfLastResort)() = nullptr;
+
+void remember(QWidget *owner)
+{
+    lastOwner = owner;
+    const unsigned box = ++lastBox;
+    QMetaObject::invokeMethod(
+        qApp,
+        [box] {
+            if (box == lastBox)
+                lastOwner = nullptr;
+        },
+        Qt::QueuedConnection);
+}
+
 class RealMessageBox final : public MessageBox {
 public:
     void show(const QString &title, const QString &text) override
     {
-        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok,
-                        QApplication::activeWindow());
+        QWidget *const owner = dialogOwner();
+        // Transient for its window and centred over it.
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, owner);
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
+        remember(owner);
     }
 };
 
@@ -57,6 +80,22 @@ ModalScope::~ModalScope()
     --openBoxes;
     if (openBoxes == 0 && onClosed != nullptr)
         onClosed();
+}
+
+QWidget *dialogOwner()
+{
+    QWidget *const active = QApplication::activeWindow();
+    if (active != nullptr && active->isVisible() && qobject_cast<QMessageBox *>(active) == nullptr)
+        return active;
+    if (lastOwner != nullptr && lastOwner->isVisible())
+        return lastOwner.data();
+    QWidget *const current = ownerOfLastResort != nullptr ? ownerOfLastResort() : nullptr;
+    return current != nullptr && current->isVisible() ? current : nullptr;
+}
+
+void setOwnerOfLastResort(QWidget *(*owner)())
+{
+    ownerOfLastResort = owner;
 }
 
 void message(const QString &title, const QString &text)

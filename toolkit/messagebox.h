@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace toolkit {
 
 // The program's message box: modal for the whole program, a title, the text,
@@ -39,6 +41,14 @@ public:
     ModalScope(const ModalScope &) = delete;
     ModalScope &operator=(const ModalScope &) = delete;
 };
+
+// The window a dialog opened now belongs to: the window whose handler opens
+// it. That is the active window; when a box of the same handler has just
+// closed and the window system has not yet given its window the focus back,
+// the window of that box; otherwise the window that setOwnerOfLastResort gives
+// (the program's current window). Null when there is none.
+QWidget *dialogOwner();
+void setOwnerOfLastResort(QWidget *(*owner)());
 
 // Shows a text in the current box.
 void message(const QString &title, const QString &text);

@@ -21,18 +21,18 @@ public:
     QString getSaveFileName(const QString &caption, const QString &directory, const QString &filters,
                             QString *selectedFilter) override
     {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, directory, filters,
+        return QFileDialog::getSaveFileName(dialogOwner(), caption, directory, filters,
                                             selectedFilter);
     }
 
     QString getOpenFileName(const QString &caption, const QString &directory, const QString &filters) override
     {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, directory, filters);
+        return QFileDialog::getOpenFileName(dialogOwner(), caption, directory, filters);
     }
 
     bool choosePrinter(QPrinter &printer, const QString &caption) override
     {
-        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        QPrintDialog dialog(&printer, dialogOwner());
         dialog.setWindowTitle(caption);
         // Every page is printed: the drawing and its lines are one piece.
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -43,7 +43,7 @@ public:
 
     void preview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint) override
     {
-        QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+        QPrintPreviewDialog dialog(&printer, dialogOwner());
         dialog.setWindowTitle(caption);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                          [&paint](QPrinter *pages) { paint(*pages); });

@@ -3,11 +3,13 @@
 #include "toolkit/button.h"
 #include "toolkit/scrollbar.h"
 #include "toolkit/surface.h"
+#include "toolkit/windowsystem.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -48,6 +50,33 @@ private:
     int m_designedHeight;
 };
 
+// A text box keeps both redo keys for its own text, as it keeps Ctrl+Z:
+// Ctrl+Shift+Z is Qt's redo here, Ctrl+Y is taken the same way, so neither
+// reaches a shortcut of the window while the box has the focus.
+class TextBoxKeys final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if (box == nullptr || key->keyCombination() != QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+            key->matches(QKeySequence::Redo))
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return false;
+        }
+        if (!box->isReadOnly())
+            box->redo();
+        return true;
+    }
+};
+
 void askQt(QWidget &window)
 {
     window.raise();
@@ -76,13 +105,16 @@ Window::Window(const QString &caption, QSize clientTwips, Opening opening) : m_o
     resize(twipsToPixels(clientTwips.width()), twipsToPixels(clientTwips.height()));
     m_activationWait.setSingleShot(true);
     m_activationWait.setInterval(activationWait);
-    connect(&m_activationWait, &QTimer::timeout, this, &Window::showAnew);
+    connect(&m_activationWait, &QTimer::timeout, this, &Window::activationMissing);
 }
 
 Window::~Window() = default;
 
 void Window::showRequest()
 {
+    emit showRequested();
+    // On the screen already, its request can only bring it forward.
+    const bool open = m_shownBefore && isVisible() && !isMinimized();
     // Only the first show opens the window as designed; later ones keep the
     // state the user gave it, and bring a minimized one back.
     if (!m_shownBefore && m_opening == Opening::Maximized)
@@ -91,8 +123,25 @@ void Window::showRequest()
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     m_shownBefore = true;
+    m_activationWait.stop();
+    if (!open || isActiveWindow()) {
+        activationRequest(*this);
+        return;
+    }
+    switch (frontRequest()) {
+    case FrontRequest::KeyboardOnly:
+        showAnew();
+        return;
+    case FrontRequest::HandledByWindowManager:
+        activationRequest(*this);
+        return;
+    case FrontRequest::MayBeDropped:
+        break;
+    }
+    m_activeAtRequest = QApplication::activeWindow();
     activationRequest(*this);
-    awaitActivation();
+    if (!isActiveWindow())
+        m_activationWait.start();
 }
 
 void Window::replaceActivationRequest(ActivationRequest request)
@@ -100,23 +149,22 @@ void Window::replaceActivationRequest(ActivationRequest request)
     activationRequest = request != nullptr ? request : askQt;
 }
 
-void Window::awaitActivation()
+void Window::activationMissing()
 {
-    m_activationWait.stop();
-    if (isActiveWindow())
-        return; // already active: no activation is to come
-    m_activeAtRequest = QApplication::activeWindow();
-    m_activationWait.start();
+    // Another window activated meanwhile is the user's choice, or a message
+    // box: it stays in front. One no longer on the screen is not to be
+    // brought back. (Closing the window stops the wait.)
+    if (isActiveWindow() || QApplication::activeWindow() != m_activeAtRequest || !isVisible() || isMinimized())
+        return;
+    showAnew();
 }
 
 void Window::showAnew()
 {
-    // Another window activated meanwhile is the user's choice, or a message
-    // box: it stays in front. (Closing the window stops the wait.)
-    if (isActiveWindow() || QApplication::activeWindow() != m_activeAtRequest)
-        return;
+    const Qt::WindowStates state = windowState();
     m_showingAnew = true;
     hide();
+    setWindowState(state);
     show();
     m_showingAnew = false;
     activationRequest(*this);
@@ -146,6 +194,8 @@ bool Window::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate) {
         m_activationWait.stop();
         emit activatedByToolkit();
+    } else if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        emit minimizedByToolkit();
     } else if (event->type() == QEvent::Hide && !isMinimized() && !m_showingAnew) {
         m_activationWait.stop();
         emit hiddenByToolkit();
@@ -172,6 +222,7 @@ QLineEdit *Window::addTextBox(const QString &text, const Twips &place, QWidget *
 {
     auto *box = new QLineEdit(text, parent != nullptr ? parent : this);
     box->setGeometry(twipsToPixels(place));
+    box->installEventFilter(new TextBoxKeys(box));
     return box;
 }
 

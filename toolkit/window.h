@@ -52,12 +52,21 @@ public:
     //
     // Some window systems leave an open window where it is: a Wayland
     // compositor without activation drops the request, one with it may refuse
-    // it. When no activation has come within activationWait and no other window
-    // has been activated meanwhile, the window is shown anew, once: hidden and
-    // shown again in its size and state, which every window system takes for a
-    // new window and activates. Its controls and values stay as they are, and
-    // that hiding is no close (hiddenByToolkit is not emitted), so the
-    // activation that follows runs the set-up once, as any real switch does.
+    // it. When no activation has come within activationWait for a window that
+    // was already on the screen, and no other window has been activated
+    // meanwhile, the window is shown anew, once: hidden and shown again in its
+    // size and state, which every window system takes for a new window and
+    // activates. Under XWayland where the window manager only gives the
+    // keyboard (weston's), an open window is shown anew at once, so that what
+    // the user types never goes to a window under another one. Its controls
+    // and values stay as they are, and that hiding is no close
+    // (hiddenByToolkit is not emitted), so the activation that follows runs
+    // the set-up once, as any real switch does.
+    //
+    // A window being mapped (its first show, or after a close or a minimize)
+    // is never shown anew: the window system is still placing it. Nor is one
+    // under an X11 window manager, which has the request and answers it, late
+    // on a busy machine; hiding it there would only undo what it is doing.
     void showRequest();
     static constexpr std::chrono::milliseconds activationWait{300};
 
@@ -86,6 +95,10 @@ signals:
     void activatedByToolkit();
     // Hidden, not minimized: closed through its title bar or by the program.
     void hiddenByToolkit();
+    // A show request has been made for the window.
+    void showRequested();
+    // The window system reports the window minimized.
+    void minimizedByToolkit();
 
 protected:
     bool event(QEvent *event) override;
@@ -98,7 +111,7 @@ protected:
     QScrollBar *addHScroll(int minimum, int maximum, int value, const Twips &place);
 
 private:
-    void awaitActivation();
+    void activationMissing();
     void showAnew();
 
     Opening m_opening;

@@ -26,9 +26,12 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -336,26 +339,149 @@ TEST_F(Activation, MinimizingAWindowAndRestoringItIsNotLeavingIt)
     EXPECT_EQ(calibration().drawing().itemCount(), figure);
 }
 
-TEST_F(Activation, AnotherWindowActivatedAsOneIsMinimizedIsARealSwitch)
+// Minimizing the plot window lets the window manager give the keyboard to the
+// window beneath it: as long as the user does not use that one, restoring the
+// plot window runs no set-up, and nothing else changes either.
+TEST_F(Activation, TheWindowActivatedBecauseTheCurrentOneWasMinimizedIsNoSwitch)
 {
     testing_support::acceptDefaultConstants(registry());
     windows::Form4 &plot = registry().form4();
+    windows::Form3 &constants = registry().form3();
     showAndSettle(WindowName::Form3);
     showAndSettle(WindowName::Form4);
-    const std::size_t drawn = plot.drawing().itemCount();
-    windows::Form3 &constants = registry().form3();
     constants.Text1->setText(QString());
     constants.Command2->click(); // turns the box red
+    registry().shared().VALa = 86.0;
     showAndSettle(WindowName::Form4);
+    const std::size_t drawn = plot.drawing().itemCount();
+    const std::int16_t colour = registry().shared().Miocolor;
+    ASSERT_TRUE(plot.player->openLast());
 
     systemSetsState(&plot, Qt::WindowMinimized);
-    systemActivates(&constants); // the window manager's choice
-    EXPECT_EQ(registry().current(), &constants);
-    EXPECT_EQ(constants.Text1->palette().color(QPalette::Base), QColor(255, 255, 255));
+    systemActivates(&constants); // the window manager's hand-off
+    EXPECT_EQ(registry().current(), &plot);
+    EXPECT_NE(constants.Text1->palette().color(QPalette::Base), QColor(255, 255, 255));
     systemSetsState(&plot, Qt::WindowMaximized);
     systemActivates(&plot);
     EXPECT_EQ(registry().current(), &plot);
-    EXPECT_GT(plot.drawing().itemCount(), drawn); // its set-up ran again
+    EXPECT_EQ(plot.drawing().itemCount(), drawn);
+    EXPECT_EQ(registry().shared().Miocolor, colour);
+    EXPECT_TRUE(plot.player->isOpen());
+    EXPECT_NE(constants.Text1->palette().color(QPalette::Base), QColor(255, 255, 255));
+
+    // The same twice over: nothing is kept from the first hand-off.
+    systemSetsState(&plot, Qt::WindowMinimized);
+    systemActivates(&constants);
+    systemSetsState(&plot, Qt::WindowMaximized);
+    systemActivates(&plot);
+    EXPECT_EQ(plot.drawing().itemCount(), drawn);
+    EXPECT_EQ(registry().current(), &plot);
+}
+
+// A real switch between the minimize and the restore still counts: the user
+// clicks or types in the window that got the keyboard, or chooses a window in
+// the switcher, or a show request asks for it.
+TEST_F(Activation, ARealSwitchWhileTheCurrentWindowLiesMinimizedCounts)
+{
+    const struct {
+        const char *what;
+        WindowName chosen;
+        std::function<void(app::Registry &)> act;
+    } switches[] = {
+        {"a click in it", WindowName::Form3,
+         [](app::Registry &program) { QTest::mouseClick(program.form3().Text2, Qt::LeftButton); }},
+        {"a key in it", WindowName::Form3,
+         [](app::Registry &program) { QTest::keyClick(program.form3().Text2, Qt::Key_End); }},
+        {"a show request for it", WindowName::Form3,
+         [](app::Registry &program) { program.show(WindowName::Form3); }},
+        {"the switcher choosing it again", WindowName::Form3,
+         [](app::Registry &program) {
+             systemActivates(nullptr);
+             systemActivates(&program.form3());
+             QTest::keyClick(program.form3().Text2, Qt::Key_End);
+         }},
+        {"the switcher choosing another window", WindowName::Form2,
+         [](app::Registry &program) { systemActivates(&program.form2()); }},
+    };
+    app::Registry &program = registry();
+    testing_support::acceptDefaultConstants(program);
+    windows::Form4 &plot = program.form4();
+    windows::Form3 &constants = program.form3();
+    showAndSettle(WindowName::Form2);
+    showAndSettle(WindowName::Form3);
+    for (const auto &real : switches) {
+        SCOPED_TRACE(real.what);
+        showAndSettle(WindowName::Form4);
+        constants.Text1->setText(QString());
+        constants.Command2->click(); // turns the box red
+        registry().shared().VALa = 86.0;
+        program.shared().Incr = 0.99;
+        showAndSettle(WindowName::Form4);
+        const std::size_t drawn = plot.drawing().itemCount();
+
+        systemSetsState(&plot, Qt::WindowMinimized);
+        systemActivates(&constants);
+        real.act(program);
+        processEvents();
+        EXPECT_EQ(program.current(), &program.window(real.chosen));
+        if (real.chosen == WindowName::Form3)
+            EXPECT_EQ(constants.Text1->palette().color(QPalette::Base), QColor(255, 255, 255));
+        else
+            EXPECT_EQ(program.shared().Incr, 0.51);
+        systemSetsState(&plot, Qt::WindowMaximized);
+        systemActivates(&plot);
+        EXPECT_EQ(program.current(), &plot);
+        EXPECT_GT(plot.drawing().itemCount(), drawn); // its set-up ran again
+    }
+}
+
+// A tracing that reports four points outside the field, one box after the
+// other, with the real box: each belongs to the plot window and stands over
+// it, though no window is active between two of them. The plot window is
+// made smaller and put aside, so that over it is not the middle of the screen.
+TEST_F(Activation, EveryMessageBoxOfATracingBelongsToThePlotWindowAndStandsOverIt)
+{
+    app::Registry &program = registry();
+    testing_support::acceptDefaultConstants(program);
+    showAndSettle(WindowName::Form4);
+    windows::Form4 &plot = program.form4();
+    plot.showNormal();
+    plot.setGeometry(40, 60, 700, 500);
+    showAndSettle(WindowName::Form3);
+    registry().shared().VALa = 200.0;
+    registry().shared().VALb = 180.0;
+    registry().shared().VALc = 470.0;
+    registry().shared().VALd = 0.0;
+    toolkit::MessageBox::replace(nullptr);
+    struct Seen {
+        QWidget *parent;
+        QWindow *transientParent;
+        QPoint offset; // of the box's centre from the plot window's
+    };
+    std::vector<Seen> seen;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, &plot, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        seen.push_back({box->parentWidget(), box->windowHandle()->transientParent(),
+                        box->frameGeometry().center() - plot.frameGeometry().center()});
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start();
+    showAndSettle(WindowName::Form4);
+    answer.stop();
+    ASSERT_EQ(seen.size(), 4U);
+    ASSERT_FALSE(plot.isMaximized());
+    for (const Seen &box : seen) {
+        EXPECT_EQ(box.parent, &plot);
+        EXPECT_EQ(box.transientParent, plot.windowHandle());
+        // Its middle within the middle sixth of the window (where the box
+        // settles once laid out, a few pixels from where it was placed).
+        EXPECT_LE(std::abs(box.offset.x()), plot.width() / 12) << box.offset.x();
+        EXPECT_LE(std::abs(box.offset.y()), plot.height() / 12) << box.offset.y();
+    }
 }
 
 TEST_F(Activation, AShowRequestKeepsTheStateTheUserGaveTheWindow)

@@ -4,25 +4,37 @@ person drives it: real mouse clicks at the places where the windows put their
 controls, real key presses, and checks on the pixels of the screen.
 
 It starts its own Xvfb (a free display, 1920 x 1080 at 96 dpi) and, on it,
-either openbox with the program on the xcb platform (--platform xcb, the
-default), or weston with its X11 backend and the program on Wayland
+either a window manager with the program on the xcb platform (--platform xcb,
+the default; --wm openbox, the default, or xfwm4 with its focus-stealing
+prevention on), or weston with its X11 backend and the program on Wayland
 (--platform wayland: QT_QPA_PLATFORM=wayland, a private runtime folder, no X
-display for the program). Keys and clicks go through xdotool either way: weston
-passes those on its window to its clients. It ends everything it started when
-it is done, whatever happened. Only the standard library is used; the tools
-come from the Debian packages xvfb, openbox, weston, xdotool, x11-utils and
-imagemagick.
+display for the program), or weston with its Xwayland and the program on xcb
+through it (--platform xwayland). Keys and clicks go through xdotool on the
+Xvfb every way: weston passes those on its window to its clients. It ends
+everything it started when it is done, whatever happened. Only the standard
+library is used; the tools come from the Debian packages xvfb, openbox, xfwm4,
+dbus, weston, xwayland, xdotool, x11-utils and imagemagick.
 
-    road.py --program build/app/morvelta [--platform xcb|wayland]
+    road.py --program build/app/morvelta [--platform xcb|wayland|xwayland]
+            [--wm openbox|xfwm4] [--holds MS,MS,...]
             [--artifacts DIR] [--screenshots DIR] [--locale LANG]
+
+--holds runs the whole road once for each hold: every click that shows a
+window is made with the window manager stopped (SIGSTOP), and it goes on
+(SIGCONT) that many milliseconds later, as on a loaded school computer.
 
 The road: the title window; the calibration window, its refusal at 0,51 and
 clicks on its bar (a middle and a left click on the track, the right arrow);
 the constants window; the plot window's first tracing and its construction
 played from the keyboard (F5, Space, Home, steps, Esc); on X11 another program
-taking the focus while the plot window is minimized and restored (no set-up
-runs); "RIPRENDI i dati" back to the constants window, a new length, "AVANTI"
-tracing it over the old drawing; "ESCI".
+taking the focus while the plot window is minimized and restored, then the
+plot window minimized with no other program about, so that the window manager
+gives the keyboard to the constants window beneath, and restored (no set-up
+runs either time); "RIPRENDI i dati" back to the constants window, a new
+length, "AVANTI" tracing it over the old drawing; Ctrl+Z taking that tracing
+back and Ctrl+Y in an increment box not making it again; on X11 and Xwayland a count
+of the windows the program hid (none under an X11 window manager; under
+weston's Xwayland the two open windows it was asked for, shown anew); "ESCI".
 
 The program runs under Italian regional settings where the system has them,
 otherwise under C.UTF-8, and the number typed follows them. With --screenshots
@@ -101,6 +113,7 @@ FORM3_AVANTI = centre(5160, 5640, 1935, 735)
 FORM3_HEADING = (px(1800), px(360), px(6135), px(375))
 FORM4_RIPRENDI = centre(960, 720, 1695, 615)
 FORM4_ESCI = centre(960, 1800, 1695, 615)
+FORM4_TEXT1 = centre(360 + 2160, 2880 + 480, 495, 375)  # in its frame
 
 # The calibration figure, in the window's user units.
 CAL_WIDTH = 146367.359375
@@ -224,6 +237,8 @@ class Desktop:
         self.env = None
         self.last_screen = None
         self.step = "start-up"
+        self.hold_ms = 0
+        self.window_manager = None  # the process a hold stops and continues
 
     # -- start and stop
 
@@ -258,6 +273,7 @@ class Desktop:
                 self._signal(process, signal.SIGKILL)
                 process.wait()
             # What a process started of its own (weston's shell) goes with it.
+            self._signal(process, signal.SIGCONT)
             self._signal(process, signal.SIGKILL)
         for log in self.logs:
             log.close()
@@ -342,10 +358,21 @@ class Desktop:
         if re.match(rf"x:{x} y:{y} ", self.tool("xdotool", "getmouselocation")) is None:
             self.tool("xdotool", "mousemove", "--sync", str(x), str(y), check=True)
 
-    def click(self, client, point, button=1):
-        """A click at a point of a window's client area."""
+    def click(self, client, point, button=1, shows=False):
+        """A click at a point of a window's client area. One that makes a show
+        request (shows) is made while the window manager, if any, is stopped,
+        and it goes on hold_ms after the click, as on a loaded machine."""
         self.move(client[0] + point[0], client[1] + point[1])
-        self.tool("xdotool", "click", str(button), check=True)
+        held = shows and self.hold_ms and self.window_manager is not None
+        if held:
+            self._signal(self.window_manager, signal.SIGSTOP)
+        try:
+            self.tool("xdotool", "click", str(button), check=True)
+            if held:
+                time.sleep(self.hold_ms / 1000)
+        finally:
+            if held:
+                self._signal(self.window_manager, signal.SIGCONT)
 
     def key(self, *keys):
         self.tool("xdotool", "key", *keys, check=True)
@@ -386,22 +413,90 @@ class Desktop:
         return path
 
 
+# xfwm4 with its focus-stealing prevention on, read by its settings daemon
+# from this file (the daemon comes through a private D-Bus session).
+XFWM4_SETTINGS = """<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfwm4" version="1.0">
+  <property name="general" type="empty">
+    <property name="prevent_focus_stealing" type="bool" value="true"/>
+    <property name="use_compositing" type="bool" value="false"/>
+  </property>
+</channel>
+"""
+
+
 class XDesktop(Desktop):
-    """openbox on the Xvfb, the program on xcb: its windows found by name."""
+    """A window manager on the Xvfb (openbox, or xfwm4 with focus-stealing
+    prevention), the program on xcb: its windows found by name. A watcher of
+    the root window counts the program's windows withdrawn (hidden by the
+    program), which no step of the road does."""
 
     platform = "xcb"
     can_minimize = True
+    wm = "openbox"
+    frame_slack = 0  # pixels of a maximized window's width that its frame keeps
 
     def start_desktop(self):
-        self.spawn(["openbox"], "openbox", env=self.env)
-        self.wait_until(lambda: "window id" in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
-                        "openbox to manage the screen")
+        self.start_window_manager()
+        self.watch_withdrawals()
+
+    def start_window_manager(self):
+        if self.wm == "xfwm4":
+            folder = os.path.join(self.home, ".config", "xfce4", "xfconf", "xfce-perchannel-xml")
+            os.makedirs(folder)
+            with open(os.path.join(folder, "xfwm4.xml"), "w") as settings:
+                settings.write(XFWM4_SETTINGS)
+            env = dict(self.env, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
+            self.window_manager = self.spawn(["dbus-run-session", "--", "xfwm4", "--compositor=off"], "xfwm4",
+                                             env=env)
+        else:
+            self.window_manager = self.spawn(["openbox"], "openbox", env=self.env)
+        self.wait_until(lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
+                        f"{self.wm} to manage the screen")
+
+    def client_env(self):
+        return self.env
+
+    def x(self, *command, check=False):
+        """A tool that asks the X server the program's windows live on."""
+        saved = self.env
+        self.env = self.client_env()
+        try:
+            return self.tool(*command, check=check)
+        finally:
+            self.env = saved
+
+    def watch_withdrawals(self):
+        # A client hiding a window tells the root window with a synthetic
+        # UnmapNotify (ICCCM); xev prints each.
+        self.withdrawals_log = os.path.join(self.artifacts, "withdrawals.log")
+        self.spawn_output(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"], self.withdrawals_log)
+
+    def spawn_output(self, command, path):
+        os.makedirs(self.artifacts, exist_ok=True)
+        self.logs.append(open(path, "w"))
+        process = subprocess.Popen(command, env=self.client_env(), stdin=subprocess.DEVNULL, stdout=self.logs[-1],
+                                   stderr=subprocess.DEVNULL, start_new_session=True)
+        self.processes.append(process)
+
+    def withdrawn(self, windows):
+        """How many times the program withdrew one of these windows."""
+        for log in self.logs:
+            log.flush()
+        time.sleep(0.2)
+        with open(self.withdrawals_log, errors="replace") as log:
+            text = log.read()
+        ids = {f"0x{w:x}" for w in windows}
+        # The first window is the root, which the event was sent to.
+        pattern = (r"UnmapNotify event, serial \d+, synthetic YES, window 0x[0-9a-f]+,\s+"
+                   r"event 0x[0-9a-f]+, window (0x[0-9a-f]+)")
+        return sum(1 for m in re.finditer(pattern, text) if m.group(1) in ids)
 
     def program_env(self):
-        return dict(self.env, QT_QPA_PLATFORM="xcb")
+        return dict(self.client_env(), QT_QPA_PLATFORM="xcb")
 
     def windows_named(self, name):
-        out = self.tool("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(name)}$")
+        out = self.x("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(name)}$")
         return [int(w) for w in out.split()]
 
     def window_id(self, name, what):
@@ -412,7 +507,7 @@ class XDesktop(Desktop):
 
     def geometry(self, window):
         """Client area of a window on the screen: x, y, width, height."""
-        out = self.tool("xwininfo", "-id", str(window), check=True)
+        out = self.x("xwininfo", "-id", str(window), check=True)
         value = {}
         for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
             match = re.search(rf"{key}:\s+(-?\d+)", out)
@@ -422,11 +517,11 @@ class XDesktop(Desktop):
         return (value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
 
     def maximized(self, window):
-        state = self.tool("xprop", "-id", str(window), "_NET_WM_STATE")
+        state = self.x("xprop", "-id", str(window), "_NET_WM_STATE")
         return "_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state
 
     def active(self):
-        out = self.tool("xdotool", "getactivewindow").strip()
+        out = self.x("xdotool", "getactivewindow").strip()
         return int(out) if out.isdigit() else None
 
     def title_window(self):
@@ -448,7 +543,7 @@ class XDesktop(Desktop):
         self.expect(lambda: None if self.maximized(window) else "not maximized", f"{what} maximized")
         self.expect_in_front(name, what)
         x, y, w, h = self.geometry(window)
-        if w != SCREEN[0] or not SCREEN[1] - 60 <= h <= SCREEN[1]:
+        if not SCREEN[0] - self.frame_slack <= w <= SCREEN[0] or not SCREEN[1] - 60 <= h <= SCREEN[1]:
             raise Failure(f"the maximized client of {what} is {w}x{h}")
         return x, y, w, h
 
@@ -480,24 +575,42 @@ class XDesktop(Desktop):
         restored as the task bar does it."""
         window = self.window_id(name, name)
         other = self.window_id("morvelta-other", "another program's window")
-        self.tool("xdotool", "windowactivate", "--sync", str(other), check=True)
+        self.x("xdotool", "windowactivate", "--sync", str(other), check=True)
         self.expect(lambda: None if self.active() == other else f"window {self.active()} is active",
                     "the other program in front")
-        self.tool("xdotool", "windowminimize", "--sync", str(window), check=True)
-        self.expect(lambda: "still shown" if "IsViewable" in self.tool("xwininfo", "-id", str(window)) else None,
+        self.x("xdotool", "windowminimize", "--sync", str(window), check=True)
+        self.expect(lambda: "still shown" if "IsViewable" in self.x("xwininfo", "-id", str(window)) else None,
                     f"{name} minimized")
         # Restored while the other program has the focus: closing that one
         # first would let openbox activate another window of the program.
-        self.tool("xdotool", "windowactivate", "--sync", str(window), check=True)
-        self.expect(lambda: None if "IsViewable" in self.tool("xwininfo", "-id", str(window)) else "not shown",
+        self.x("xdotool", "windowactivate", "--sync", str(window), check=True)
+        self.expect(lambda: None if "IsViewable" in self.x("xwininfo", "-id", str(window)) else "not shown",
                     f"{name} restored")
         another_program.terminate()
+
+    def minimize_handing_on(self, name):
+        """The window minimized with no other program about: the window
+        manager gives the keyboard to a window of the program beneath it. Then
+        restored from the task bar. Returns the name of the window that had
+        the keyboard meanwhile."""
+        window = self.window_id(name, name)
+        self.x("xdotool", "windowminimize", "--sync", str(window), check=True)
+        self.expect(lambda: "still shown" if "IsViewable" in self.x("xwininfo", "-id", str(window)) else None,
+                    f"{name} minimized")
+        handed = self.wait_until(lambda: self.active() not in (None, window) and self.active(),
+                                 "the window manager to give the keyboard to another window")
+        time.sleep(0.3)  # nothing more is to happen: no input reaches that window
+        taker = self.x("xdotool", "getwindowname", str(handed)).rstrip("\n")
+        self.x("xdotool", "windowactivate", "--sync", str(window), check=True)
+        self.expect(lambda: None if "IsViewable" in self.x("xwininfo", "-id", str(window)) else "not shown",
+                    f"{name} restored")
+        return taker
 
     def picture(self, name, path, scale):
         """A picture of one window and its frame as the last screenshot shows it."""
         window = self.window_id(name, name)
         x, y, w, h = self.geometry(window)
-        extents = re.findall(r"\d+", self.tool("xprop", "-id", str(window), "_NET_FRAME_EXTENTS").split("=")[-1])
+        extents = re.findall(r"\d+", self.x("xprop", "-id", str(window), "_NET_FRAME_EXTENTS").split("=")[-1])
         if len(extents) == 4:
             left, right, top, bottom = (int(e) for e in extents)
             x, y, w, h = max(x - left, 0), max(y - top, 0), w + left + right, h + top + bottom
@@ -629,6 +742,85 @@ class WaylandDesktop(Desktop):
         pass  # the checks of the window under it have found what they looked for
 
 
+class XWaylandDesktop(XDesktop):
+    """weston nested in the Xvfb as on Wayland, with its Xwayland; the program
+    on xcb through it, its windows found by name on the Xwayland display, keys
+    and clicks sent to weston's window on the Xvfb. Whether a window is in
+    front the screen's pixels tell (the road looks for each window's content),
+    since there X's own stacking is not what weston shows."""
+
+    platform = "xwayland"
+    can_minimize = False  # weston has no task bar to bring a window back from
+    socket = "morvelta-xwayland"
+    frame_slack = 12  # weston frames a maximized X window with its borders
+
+    def start_desktop(self):
+        config = os.path.join(self.home, "weston.ini")
+        with open(config, "w") as ini:
+            ini.write(WESTON_INI)
+        self.spawn(["weston", "--backend=x11-backend.so", "--use-pixman", f"--width={SCREEN[0]}",
+                    f"--height={SCREEN[1]}", f"--socket={self.socket}", f"--config={config}", "--xwayland"],
+                   "weston", env=self.env)
+        weston_log = os.path.join(self.artifacts, "weston.log")
+
+        def display():
+            self.logs[-1].flush()
+            with open(weston_log, errors="replace") as log:
+                found = re.search(r"xserver listening on display (:\d+)", log.read())
+            return found.group(1) if found else None
+
+        self.xwayland = self.wait_until(display, "weston's Xwayland to listen")
+        self.wait_until(lambda: self.tool("xdotool", "search", "--class", "^Weston Compositor$"),
+                        "weston to open its output")
+        for x, y in ((0, 0), (SCREEN[0] - 1, SCREEN[1] - 1)):
+            self.move(x, y)
+        self.watch_withdrawals()
+
+    def client_env(self):
+        return dict(self.env, DISPLAY=self.xwayland, WAYLAND_DISPLAY=self.socket)
+
+    def title_window(self):
+        """Its size as X reports it; its place on the screen from its pixels
+        (weston puts a new window anywhere, and not where X says)."""
+        window = self.window_id("Form1", "the title window Form1")
+        self.expect(lambda: None if tuple(self.geometry(window)[2:]) == FORM1_CLIENT else "another size",
+                    f"Form1 at its designed client size {FORM1_CLIENT[0]}x{FORM1_CLIENT[1]}")
+        if self.maximized(window):
+            raise Failure("Form1 opened maximized")
+        found = []
+
+        def placed(screen):
+            document = screen.extent((255, 255, 255))
+            if document is None:
+                return "nothing white on the screen"
+            # weston's title bar is white too: the container is the longest
+            # run of white rows, a grey row away from it.
+            x, _, w, _ = document
+            rows = sorted({y for _, y in screen.find((255, 255, 255), (x, 0, w, SCREEN[1]))})
+            runs, start = [], None
+            for i, y in enumerate(rows):
+                if start is None:
+                    start = y
+                if i + 1 == len(rows) or rows[i + 1] != y + 1:
+                    runs.append((y - start + 1, start))
+                    start = None
+            height, top = max(runs)
+            document = (x, top, w, height)
+            if tuple(document[2:]) != FORM1_OLE1[2:]:
+                return f"the title page's container at {document}"
+            found[:] = (document[0] - FORM1_OLE1[0], document[1] - FORM1_OLE1[1]) + FORM1_CLIENT
+            return None
+
+        self.expect_on_screen(placed, "the title page's container on the screen")
+        return tuple(found)
+
+    def watch_withdrawals(self):
+        # Xwayland starts with its first client: the watcher is that client.
+        super().watch_withdrawals()
+        self.wait_until(lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
+                        "weston's window manager on Xwayland")
+
+
 def near(screen, colour, x, y, reach=3):
     """Whether the colour lies within reach pixels of (x, y)."""
     return bool(screen.find(colour, (int(x) - reach, int(y) - reach, 2 * reach + 1, 2 * reach + 1)))
@@ -672,7 +864,7 @@ def road(desk, pictures):
 
     # The calibration window: maximized, with the red circle at the ratio 0.51.
     desk.step = "calibration window"
-    desk.click(form1, FORM1_AVANTI)
+    desk.click(form1, FORM1_AVANTI, shows=True)
     x, y, w, h = form2 = desk.maximized_window("Form2", "the calibration window Form2 after AVANTI")
 
     def circle_extent(ratio):
@@ -728,7 +920,7 @@ def road(desk, pictures):
     # The constants window, maximized; the length of OA typed anew in the
     # regional format.
     desk.step = "constants window"
-    desk.click(form2, FORM2_OK_CENTRE)
+    desk.click(form2, FORM2_OK_CENTRE, shows=True)
     form3 = desk.maximized_window(" ", "the constants window after OK - continua at 0.55")
     heading = (form3[0] + FORM3_HEADING[0], form3[1] + FORM3_HEADING[1]) + FORM3_HEADING[2:]
 
@@ -745,7 +937,7 @@ def road(desk, pictures):
     # The plot window: the first tracing, points 1 and 2 in palette 1 and
     # point E in palette 2, at the scale of the ratio 0.55.
     desk.step = "plot window"
-    desk.click(form3, FORM3_AVANTI)
+    desk.click(form3, FORM3_AVANTI, shows=True)
     x, y, w, h = form4 = desk.maximized_window("Form4", "the plot window Form4 after AVANTI")
 
     def tracing(points, absent=()):
@@ -797,10 +989,20 @@ def road(desk, pictures):
         desk.maximized_window("Form4", "the plot window restored")
         desk.expect_on_screen(tracing(FIRST_TRACING, (CYAN,)), "the same drawing after the restore")
 
+        # Minimized with no other program about, the window manager hands the
+        # keyboard to the window of the program beneath: minimizing is not
+        # leaving, so restoring the plot window draws no second tracing.
+        desk.step = "minimize handing the keyboard on"
+        taker = desk.minimize_handing_on("Form4")
+        desk.maximized_window("Form4", "the plot window restored after the hand-off")
+        desk.expect_on_screen(tracing(FIRST_TRACING, (CYAN,)),
+                              f"the same drawing after the keyboard went to {taker!r} and came back")
+        print(f"  {desk.wm}: minimizing the plot window gave the keyboard to {taker!r}")
+
     # "RIPRENDI i dati": the constants window comes to the front, open as it
     # was, though the window system may not raise an open window by itself.
     desk.step = "RIPRENDI i dati"
-    desk.click(form4, FORM4_RIPRENDI)
+    desk.click(form4, FORM4_RIPRENDI, shows=True)
     desk.expect_on_screen(constants_window, "the constants window in front after RIPRENDI i dati")
     desk.expect_in_front(" ", "the constants window after RIPRENDI i dati")
 
@@ -811,11 +1013,47 @@ def road(desk, pictures):
     desk.click(form3, FORM3_TEXT1)
     desk.key("ctrl+a")
     desk.type(str(SECOND_LENGTH))
-    desk.click(form3, FORM3_AVANTI)
+    desk.click(form3, FORM3_AVANTI, shows=True)
     desk.expect_on_screen(tracing(SECOND_TRACING + FIRST_TRACING[2:], (RED,)),
                           "the second tracing over the first")
     desk.expect_in_front("Form4", "the plot window after AVANTI")
     desk.no_box_open()
+
+    # Ctrl+Z with the focus on "RIPRENDI i dati" takes back the second
+    # tracing; Ctrl+Y in an increment box is the box's own redo, and does not
+    # make the tracing again.
+    desk.step = "Ctrl+Y in an increment box"
+    second_gone = [(colour, ux, uy) for colour, ux, uy in SECOND_TRACING if colour == GREEN]
+
+    def absent(points):
+        def check(screen):
+            for colour, ux, uy in points:
+                sx, sy = x + ux / PLOT_WIDTH * w, y + uy / PLOT_HEIGHT * h
+                if near(screen, colour, sx, sy, 1):
+                    return f"#{bytes(colour).hex()} still at ({sx:.0f}, {sy:.0f}), user ({ux}, {uy})"
+            return None
+        return check
+
+    desk.key("ctrl+z")
+    desk.expect_on_screen(absent(second_gone), "the second tracing taken back by Ctrl+Z")
+    desk.click(form4, FORM4_TEXT1)
+    desk.key("ctrl+y")
+    time.sleep(0.5)
+    complaint = absent(second_gone)(desk.screen())
+    if complaint:
+        raise Failure(f"Ctrl+Y in the increment box made the tracing again: {complaint}")
+
+    # On X11 the window manager has every show request: the program hides
+    # none of its windows to show it anew, least of all one being mapped.
+    # Under weston's Xwayland it shows anew exactly the two open windows that
+    # were asked for ("RIPRENDI i dati" and the second "AVANTI").
+    if desk.platform in ("xcb", "xwayland"):
+        desk.step = "windows hidden"
+        names = ("Form2", " ", "Form4")
+        withdrawn = desk.withdrawn([w for name in names for w in desk.windows_named(name)])
+        expected = 2 if desk.platform == "xwayland" else 0
+        if withdrawn != expected:
+            raise Failure(f"the program hid its windows {withdrawn} times, expected {expected}")
 
     # "ESCI" ends the program.
     desk.step = "ESCI"
@@ -833,38 +1071,55 @@ def road(desk, pictures):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="the morvelta binary")
-    parser.add_argument("--platform", choices=("xcb", "wayland"), default="xcb",
-                        help="X11 with openbox, or Wayland through weston")
+    parser.add_argument("--platform", choices=("xcb", "wayland", "xwayland"), default="xcb",
+                        help="X11 with a window manager, Wayland through weston, or X11 through weston's Xwayland")
+    parser.add_argument("--wm", choices=("openbox", "xfwm4"), default="openbox",
+                        help="the X11 window manager (xcb only)")
+    parser.add_argument("--holds", default="0",
+                        help="comma-separated milliseconds for which the window manager is stopped after each"
+                             " click that shows a window, one whole road each (xcb only)")
     parser.add_argument("--artifacts", help="folder for logs and the screenshot of a failure")
     parser.add_argument("--screenshots", help="folder for a picture of each window (X11 only)")
     parser.add_argument("--locale", help="LANG for the program (default: Italian if installed, else C.UTF-8)")
     options = parser.parse_args()
     if options.screenshots and options.platform != "xcb":
         parser.error("--screenshots needs --platform xcb")
+    holds = [int(h) for h in options.holds.split(",")]
+    if options.platform != "xcb" and holds != [0]:
+        parser.error("--holds needs --platform xcb")
 
     artifacts = options.artifacts or tempfile.mkdtemp(prefix="morvelta-road-")
     if options.screenshots:
         os.makedirs(options.screenshots, exist_ok=True)
     lang = options.locale or choose_locale()
-    desktop = XDesktop if options.platform == "xcb" else WaylandDesktop
-    started = time.monotonic()
-    desk = None
-    try:
-        with desktop(os.path.abspath(options.program), lang, artifacts) as desk:
-            try:
-                road(desk, options.screenshots)
-            except Failure:
-                shot = desk.save_screen("failure")
-                if shot:
-                    print(f"last screenshot: {shot}", file=sys.stderr)
-                raise
-    except (Failure, subprocess.TimeoutExpired, OSError) as failure:
-        step = desk.step if desk is not None else "start-up"
-        print(f"desktop road FAILED on {options.platform} at {step} ({lang}): {failure}", file=sys.stderr)
-        print(f"logs in {artifacts}", file=sys.stderr)
-        return 1
-    print(f"desktop road passed on {options.platform} in {time.monotonic() - started:.1f} s ({lang})")
-    return 0
+    desktop = {"xcb": XDesktop, "wayland": WaylandDesktop, "xwayland": XWaylandDesktop}[options.platform]
+    desktop.wm = options.wm
+    where = f"{options.platform} ({options.wm})" if options.platform == "xcb" else options.platform
+    failed = False
+    for hold in holds:
+        started = time.monotonic()
+        desk = None
+        folder = os.path.join(artifacts, f"hold-{hold}") if len(holds) > 1 else artifacts
+        try:
+            with desktop(os.path.abspath(options.program), lang, folder) as desk:
+                desk.hold_ms = hold
+                try:
+                    road(desk, options.screenshots)
+                except Failure:
+                    shot = desk.save_screen("failure")
+                    if shot:
+                        print(f"last screenshot: {shot}", file=sys.stderr)
+                    raise
+        except (Failure, subprocess.TimeoutExpired, OSError) as failure:
+            step = desk.step if desk is not None else "start-up"
+            print(f"desktop road FAILED on {where}, window manager held {hold} ms, at {step} ({lang}): {failure}",
+                  file=sys.stderr)
+            print(f"logs in {folder}", file=sys.stderr)
+            failed = True
+            continue
+        print(f"desktop road passed on {where}, window manager held {hold} ms after each show,"
+              f" in {time.monotonic() - started:.1f} s ({lang})")
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
