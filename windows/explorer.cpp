@@ -232,7 +232,12 @@ void Explorer::leave()
         m_open = false;
         m_plot.surface().clearOverlay();
     }
+    // The keyboard back to the plot window, which was the program's window
+    // all along: no set-up runs.
+    const bool wasActive = isActiveWindow();
     hide();
+    if (wasActive && m_plot.isVisible())
+        m_plot.activateWindow();
 }
 
 void Explorer::closeEvent(QCloseEvent *event)
