@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -37,6 +38,7 @@ constexpr int kPageStep = 10;
 // left, where the curves of the usual constants do not go.
 constexpr int kPlaceLeft = 24;
 constexpr int kPlaceTop = 360;
+constexpr int kArrowsWidth = 36;
 
 qint64 steadyMilliseconds()
 {
@@ -63,6 +65,9 @@ toolkit::NumberBox *numberBox(Explored value, QWidget *parent)
     const document::ExploredRange range = document::rangeOf(value);
     box->setRange(range.lowest, range.highest);
     box->setStepper([value](double from, int steps) { return document::steppedBy(value, from, steps); });
+    // Room for the widest value of the range with a decimal, and the arrows.
+    const QString widest = QStringLiteral("%1,00").arg(static_cast<int>(std::min(range.lowest, -range.highest)));
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(widest) + kArrowsWidth);
     return box;
 }
 
