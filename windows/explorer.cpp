@@ -81,7 +81,7 @@ Explorer::Explorer(Form4 &plotWindow, document::SharedValues &shared)
     // nor ends it.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    auto *values = new QGridLayout;
+    auto *rows = new QGridLayout;
     for (std::size_t i = 0; i < document::kExploredCount; ++i) {
         const auto value = static_cast<Explored>(i);
         const QString &name = text::kExploredNames[static_cast<qsizetype>(i)];
@@ -97,9 +97,9 @@ Explorer::Explorer(Form4 &plotWindow, document::SharedValues &shared)
         auto *box = numberBox(value, this);
         nameBox(*box, name);
         label->setBuddy(slider);
-        values->addWidget(label, static_cast<int>(i), 0);
-        values->addWidget(slider, static_cast<int>(i), 1);
-        values->addWidget(box, static_cast<int>(i), 2);
+        rows->addWidget(label, static_cast<int>(i), 0);
+        rows->addWidget(slider, static_cast<int>(i), 1);
+        rows->addWidget(box, static_cast<int>(i), 2);
         sliders[i] = slider;
         boxes[i] = box;
         connect(slider, &QSlider::valueChanged, this, [this, value](int place) { setValue(value, place); });
@@ -160,7 +160,7 @@ Explorer::Explorer(Form4 &plotWindow, document::SharedValues &shared)
     buttons->addWidget(closeButton);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(values);
+    layout->addLayout(rows);
     layout->addWidget(status);
     layout->addWidget(sweep);
     layout->addLayout(buttons);
