@@ -14,6 +14,7 @@
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
+#include "windows/explorer.h"
 #include "windows/player.h"
 #include "document/lessondrawing.h"
 #include "document/records.h"
@@ -504,6 +505,49 @@ void playerStep(benchmark::State &state, int tracings, int by = 1)
                                 / (static_cast<double>(surface.width()) * surface.height());
 }
 
+// One change of an explored value over the maximized plot window with its
+// tracings: the angle of OA moved by one, the next tracing worked out and
+// put over the drawing as its dots, and the paint of what they changed.
+void explorerChange(benchmark::State &state, int tracings)
+{
+    windows::Form4 *form = plotWindowWith(state, tracings);
+    if (form == nullptr)
+        return;
+    form->showExplorer();
+    windows::Explorer &explorer = *form->explorer();
+    toolkit::Surface &surface = form->surface();
+    const auto repaint = [&] {
+        deliverPosted();
+        deliverPosted();
+    };
+    repaint();
+    if (surface.overlay().dots().size() != 273) {
+        state.SkipWithError("the exploration did not show the tracing's dots");
+        return;
+    }
+    PaintedArea painted;
+    surface.installEventFilter(&painted);
+    double angle = 55;
+    std::int64_t changes = 0;
+    for (auto _ : state) {
+        // Back and forth over forty degrees, where every dot stays in the field.
+        angle = changes % 80 < 40 ? angle + 1 : angle - 1;
+        explorer.setValue(document::Explored::AngleOA, angle);
+        repaint();
+        ++changes;
+    }
+    surface.removeEventFilter(&painted);
+    explorer.leave();
+    repaint();
+    if (painted.pixels == 0) {
+        state.SkipWithError("the changes were not repainted");
+        return;
+    }
+    state.counters["rects"] = static_cast<double>(painted.rects) / static_cast<double>(changes);
+    state.counters["painted"] = static_cast<double>(painted.pixels) / static_cast<double>(changes)
+                                / (static_cast<double>(surface.width()) * surface.height());
+}
+
 // The plot window's drawing after its activation and the given number of
 // tracings more, drawn as the program draws them.
 void tracedDrawing(toolkit::Drawing &drawing, int tracings)
@@ -789,6 +833,14 @@ std::vector<Comparison> registerRedrawBenchmarks()
     budget("one player step", step, 0.001);
     budget("  the same after 1000 tracings", step + "/tracings:1000", 0.001);
     budget("  the same, a step back", "player_step_back/" + sizeName(full) + "/tracings:1000", 0.001);
+
+    const std::string explored = "explorer_change/" + sizeName(full);
+    add(explored, [](benchmark::State &s) { explorerChange(s, 1); });
+    add(explored + "/tracings:1000", [](benchmark::State &s) { explorerChange(s, 1000); });
+    budget("one change of an explored value", explored, 0.002);
+    budget("  the same over 1000 tracings", explored + "/tracings:1000", 0.002);
+    comparisons.push_back({"  the same vs whole surface repaint", explored + "/tracings:1000",
+                           "whole_surface_repaint/" + sizeName(full), 0});
 
     add("lesson_open/tracings:1000", [](benchmark::State &s) { lessonOpening(s, 1000); });
     add("lesson_floor/traced:1000", [](benchmark::State &s) { tracingAnew(s, 1000); });

@@ -45,9 +45,14 @@ PlotDocument::PlotDocument(toolkit::Drawing &drawing, SharedValues &shared) : m_
 
 void PlotDocument::change(Step step, const std::function<void()> &change)
 {
+    this->change(captionOf(step), change);
+}
+
+void PlotDocument::change(const QString &caption, const std::function<void()> &change)
+{
     if (m_beforeChange)
         m_beforeChange();
-    m_history.record(captionOf(step), change);
+    m_history.record(caption, change);
 }
 
 void PlotDocument::undo()

@@ -41,6 +41,8 @@ public:
     // Runs a change of the drawing and of the colour counter as one step. A
     // change made while another runs is part of it.
     void change(Step step, const std::function<void()> &change);
+    // The same, for a step that names itself ("famiglia di 8 tracciati").
+    void change(const QString &caption, const std::function<void()> &change);
     void undo();
     void redo();
 

@@ -422,4 +422,41 @@ QString deleteStep(long long tracing)
     return QStringLiteral("elimina %1").arg(toolkit::integerToText(tracing));
 }
 
+QString wouldSay(const std::vector<plot::TracingRecord::Report> &reports)
+{
+    if (reports.empty())
+        return kNothingToSay;
+    // Each message once, in the order it first comes, with its first and last step.
+    QStringList parts;
+    std::vector<bool> done(reports.size(), false);
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        if (done[i])
+            continue;
+        int count = 0;
+        int last = reports[i].ALFA;
+        for (std::size_t j = i; j < reports.size(); ++j) {
+            if (reports[j].message == reports[i].message) {
+                done[j] = true;
+                ++count;
+                last = reports[j].ALFA;
+            }
+        }
+        const QString first = toolkit::integerToText(reports[i].ALFA);
+        if (reports[i].message == plot::Message::IncrementOATooLarge)
+            parts << QStringLiteral("%1: il tracciato si ferma ad ALFA = %2°").arg(of(reports[i].message), first);
+        else if (count == 1)
+            parts << QStringLiteral("%1 ad ALFA = %2°").arg(of(reports[i].message), first);
+        else
+            parts << QStringLiteral("%1 %2 volte, da ALFA = %3° a %4°")
+                         .arg(of(reports[i].message), toolkit::integerToText(count), first,
+                              toolkit::integerToText(last));
+    }
+    return QStringLiteral("Il tracciato direbbe: %1.").arg(parts.join(QStringLiteral("; ")));
+}
+
+QString familyStep(int count)
+{
+    return QStringLiteral("famiglia di %1 tracciati").arg(toolkit::integerToText(count));
+}
+
 } // namespace document::text

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // The program's own words, each written once: the title of its message box,
 // its messages and the texts of what the plot window adds to its designed
 // controls, the list of tracings among them. The captions of the designed controls stand with their layouts.
@@ -109,6 +111,34 @@ QString tracingCaption(const QString &number, const QString &OA, const QString &
                        const QString &angleAB, const QString &incrementOA, const QString &incrementAB);
 // Added for each step from which a tracing read other increments.
 QString laterIncrements(const QString &step, const QString &incrementOA, const QString &incrementAB);
+
+// The exploration of the plot window ("Esplora…", F6).
+inline const QString kExplore = QStringLiteral("Esplora…");
+inline const QString kExplorerTitle = QStringLiteral("Esplora");
+// The six values, as their controls are labelled and named.
+inline const QStringList kExploredNames = {
+    QStringLiteral("OA"), QStringLiteral("Angolo di OA"), QStringLiteral("AB"),
+    QStringLiteral("Angolo di AB"), QStringLiteral("Incremento OA"), QStringLiteral("Incremento AB"),
+};
+inline const QString kExploreTrace = QStringLiteral("Traccia");
+inline const QString kAnimate = QStringLiteral("Anima");
+inline const QString kStopAnimation = QStringLiteral("Ferma");
+inline const QString kBackAndForth = QStringLiteral("Avanti e indietro");
+inline const QString kFamily = QStringLiteral("Famiglia…");
+inline const QString kCloseExplorer = QStringLiteral("Chiudi");
+inline const QString kSweptValue = QStringLiteral("Valore");
+inline const QString kSweepFrom = QStringLiteral("Da");
+inline const QString kSweepTo = QStringLiteral("A");
+inline const QString kSweepTime = QStringLiteral("Durata");
+inline const QString kSweepTimeUnit = QStringLiteral(" s");
+inline const QString kFamilyCount = QStringLiteral("Tracciati della famiglia");
+inline const QString kExplorerStatus = QStringLiteral("Stato del tracciato");
+inline const QString kNothingToSay = QStringLiteral("Il tracciato non darebbe messaggi.");
+inline const QString kAnimationPaused = QStringLiteral("Animazione in pausa (Spazio per riprendere).");
+// What the next tracing would say: each message with the steps it comes at.
+QString wouldSay(const std::vector<plot::TracingRecord::Report> &reports);
+// The family's step in the history: "famiglia di 8 tracciati".
+QString familyStep(int count);
 
 // Undo and redo of the drawing: the entries read "Annulla" and "Ripeti"
 // followed by the step they take back or make again.

@@ -294,7 +294,7 @@ std::vector<DrawingModel::Entry> Drawing::replaceAll(std::vector<DrawingModel::E
 void Drawing::renderAll()
 {
     m_under.reset();
-    const QSize pixels = (QSizeF(m_logical) * m_ratio).toSize().expandedTo(QSize(1, 1));
+    const QSize pixels = Rasterizer::devicePixels(m_logical, m_ratio);
     m_raster.reset(pixels, m_ratio, m_background);
     m_dirty.reset((QSizeF(pixels) / m_ratio).toSize().expandedTo(QSize(1, 1)), m_ratio);
     m_raster.draw(m_model);

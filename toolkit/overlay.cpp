@@ -1,9 +1,12 @@
 #include "toolkit/overlay.h"
 
 #include "toolkit/clipping.h"
+#include "toolkit/dirtyregion.h"
+#include "toolkit/rasterizer.h"
 #include "toolkit/usermapping.h"
 
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -99,6 +102,30 @@ QRegion regionOf(const Placing &at, const Overlay::Line &line)
     return band;
 }
 
+// The tiles that the dots may touch, in logical pixels: a dot's square is
+// the pen's width in device pixels, within a pixel of its pen in logical ones.
+QRegion regionOf(UserSize size, QSize logical, const std::vector<Overlay::Dot> &dots)
+{
+    if (dots.empty() || !std::isfinite(size.width) || !std::isfinite(size.height) || size.width == 0
+        || size.height == 0)
+        return {};
+    const UserMapping mapping(size.width, size.height, logical);
+    const QRect bounds(QPoint(0, 0), logical);
+    DirtyRegion tiles;
+    tiles.reset(logical, 1);
+    for (const Overlay::Dot &dot : dots) {
+        const QPointF centre = mapping.toPixels(dot.x, dot.y);
+        if (!finite(centre))
+            continue;
+        const double reach = dot.pen / 2.0 + 1;
+        const QRectF square(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+        if (!QRectF(bounds).intersects(square))
+            continue;
+        tiles.addDot(square.toAlignedRect() & bounds);
+    }
+    return tiles.take();
+}
+
 QRegion regionOf(const Placing &at, const Overlay::Mark &mark)
 {
     const auto centre = at.mark(mark);
@@ -133,7 +160,7 @@ QRegion Overlay::region(QSize logical, const QFont &font) const
 {
     const Placing at(m_size, logical);
     const auto plus = [&at](QRegion sum, const auto &shape) { return sum += regionOf(at, shape); };
-    QRegion covered = regionOf(at, *this, m_label, font);
+    QRegion covered = regionOf(at, *this, m_label, font) + regionOf(m_size, logical, m_dots);
     covered = std::accumulate(m_lines.begin(), m_lines.end(), covered, plus);
     covered = std::accumulate(m_marks.begin(), m_marks.end(), covered, plus);
     return covered & QRect(QPoint(0, 0), logical);
@@ -145,6 +172,9 @@ QRegion Overlay::changesTo(const Overlay &next, QSize logical, const QFont &font
         return region(logical, font) + next.region(logical, font);
     const Placing at(m_size, logical);
     QRegion changed;
+    // Dots come by the hundred and move together: all of them, when any moves.
+    if (m_dots != next.m_dots)
+        changed += regionOf(m_size, logical, m_dots) + regionOf(m_size, logical, next.m_dots);
     // What one paints and the other does not; where an unchanged shape
     // crosses a changed one, the repaint of the changed one covers it.
     const auto missingFrom = [&](const auto &shapes, const auto &others) {
@@ -162,6 +192,31 @@ QRegion Overlay::changesTo(const Overlay &next, QSize logical, const QFont &font
     return changed & QRect(QPoint(0, 0), logical);
 }
 
+void Overlay::paintDots(QPainter &painter, QSize logical) const
+{
+    if (m_dots.empty() || !std::isfinite(m_size.width) || !std::isfinite(m_size.height) || m_size.width == 0
+        || m_size.height == 0)
+        return;
+    // On the device pixels of the drawing's image under the painter: the
+    // same squares that the rasteriser fills for the same dots.
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = Rasterizer::devicePixels(logical, ratio);
+    const auto wide = static_cast<double>(pixels.width());
+    const auto high = static_cast<double>(pixels.height());
+    const UserMapping mapping(m_size.width, m_size.height, pixels);
+    const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect() : QRectF(QPoint(0, 0), logical);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const Dot &dot : m_dots) {
+        const QRect square = Rasterizer::squareIn(mapping.toPixels(dot.x, dot.y), Rasterizer::devicePenAt(dot.pen, ratio),
+                                                  pixels, wide, high);
+        if (square.isEmpty())
+            continue;
+        const QRectF shown(square.x() / ratio, square.y() / ratio, square.width() / ratio, square.height() / ratio);
+        if (clip.intersects(shown))
+            painter.fillRect(shown, QColor::fromRgb(Rasterizer::dotColour(dot.colour)));
+    }
+}
+
 void Overlay::paint(QPainter &painter, QSize logical, const QFont &font) const
 {
     const Placing at(m_size, logical);
@@ -177,6 +232,7 @@ void Overlay::paint(QPainter &painter, QSize logical, const QFont &font) const
         painter.restore();
     };
     painter.save();
+    paintDots(painter, logical);
     // Lines and rings crisp, as the drawing's own dots; the text smooth.
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);

@@ -7,14 +7,15 @@
 #include <QRgb>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 class QPainter;
 
 namespace toolkit {
 
-// What a surface paints over its drawing, never into it: lines, ring marks
-// and one text label, in user coordinates of a user size of their own (that
+// What a surface paints over its drawing, never into it: dots, lines, ring
+// marks and one text label, in user coordinates of a user size of their own (that
 // of the group they go with), in double precision so that a point far off
 // the surface keeps its direction. Nothing of it reaches the drawing's model or
 // image, so taking it away leaves the drawing exactly as it was. Lines are
@@ -40,6 +41,16 @@ public:
         int radius; // logical pixels
         bool operator==(const Mark &) const = default;
     };
+    // A square dot as a drawing draws it: the same device pixels, the same
+    // colour, so that a dot shown over the drawing is the dot the drawing
+    // would hold. Painted first, under the other shapes.
+    struct Dot {
+        float x;
+        float y;
+        std::uint8_t colour; // palette index
+        int pen;             // logical pixels
+        bool operator==(const Dot &) const = default;
+    };
     // One line of text beside a point, above and to its right, moved
     // inside the surface where it would leave it.
     struct Label {
@@ -53,6 +64,7 @@ public:
     explicit Overlay(UserSize size) : m_size(size) {}
 
     UserSize userSize() const { return m_size; }
+    void add(const Dot &dot) { m_dots.push_back(dot); }
     void add(const Line &line) { m_lines.push_back(line); }
     void add(const Mark &mark) { m_marks.push_back(mark); }
     void setLabel(Label label)
@@ -60,10 +72,11 @@ public:
         m_label = std::move(label);
         m_measured.valid = false;
     }
+    const std::vector<Dot> &dots() const { return m_dots; }
     const std::vector<Line> &lines() const { return m_lines; }
     const std::vector<Mark> &marks() const { return m_marks; }
     const Label &label() const { return m_label; }
-    bool isEmpty() const { return m_lines.empty() && m_marks.empty() && m_label.text.isEmpty(); }
+    bool isEmpty() const { return m_dots.empty() && m_lines.empty() && m_marks.empty() && m_label.text.isEmpty(); }
 
     // The logical pixels it paints on a surface of this size, its label in this font.
     QRegion region(QSize logical, const QFont &font) const;
@@ -83,7 +96,10 @@ public:
     const Measured &measured(const QFont &font) const;
 
 private:
+    void paintDots(QPainter &painter, QSize logical) const;
+
     UserSize m_size;
+    std::vector<Dot> m_dots;
     std::vector<Line> m_lines;
     std::vector<Mark> m_marks;
     Label m_label;

@@ -9,6 +9,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -111,8 +112,14 @@ private:
     void mapAnew(UserSize size);
     int devicePen(int pen) const { return m_ratio == 1 ? std::max(1, pen) : scaledPen(pen); }
     int scaledPen(int pen) const;
-    // The square of a pen's width centred on a point in device pixels, cut to the image.
-    QRect squareAt(QPointF centre, int pen) const
+    QRect squareAt(QPointF centre, int pen) const { return squareIn(centre, pen, m_pixels, m_wide, m_high); }
+
+public:
+    // The square of a pen's width (device pixels) centred on a point in
+    // device pixels, cut to an image of that many pixels (wide and high the
+    // same as doubles): where a dot lands, for whatever else paints dots on
+    // the same pixels as a drawing (an overlay).
+    static QRect squareIn(QPointF centre, int pen, QSize pixels, double wide, double high)
     {
         const double half = (pen - 1) / 2.0;
         const double left = centre.x() - half;
@@ -122,14 +129,27 @@ private:
         // whole, the same holds of left. Also false for a centre that is not
         // finite.
         const double first = 1 - pen;
-        if (!(left < m_wide && top < m_high && left >= first && top >= first))
+        if (!(left < wide && top < high && left >= first && top >= first))
             return {};
         const int x = floorToInt(left);
         const int y = floorToInt(top);
         const int x0 = std::max(x, 0);
         const int y0 = std::max(y, 0);
-        return {x0, y0, std::min(x + pen, m_pixels.width()) - x0, std::min(y + pen, m_pixels.height()) - y0};
+        return {x0, y0, std::min(x + pen, pixels.width()) - x0, std::min(y + pen, pixels.height()) - y0};
     }
+    // A pen in logical pixels as device pixels at a pixel ratio.
+    static int devicePenAt(int pen, qreal ratio)
+    {
+        return ratio == 1 ? std::max(1, pen) : std::max(1, static_cast<int>(std::lround(pen * ratio)));
+    }
+    // The device pixels of an image of a logical size at a pixel ratio, as a
+    // drawing makes its image.
+    static QSize devicePixels(QSize logical, qreal ratio)
+    {
+        return (QSizeF(logical) * ratio).toSize().expandedTo(QSize(1, 1));
+    }
+
+private:
     void fillRect(const QRect &r, QRgb pixel)
     {
         // bits() sets the stride: it comes first.

@@ -13,6 +13,7 @@
 #include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
 #include "windows/dottip.h"
+#include "windows/explorer.h"
 #include "windows/player.h"
 #include "windows/plotactions.h"
 #include "windows/texts.h"
@@ -67,7 +68,11 @@ Form4::Form4(Navigator &navigator, document::SharedValues &shared)
     // the drawing over it, never in it.
     player = new Player(surface(), *this);
     new DotTip(surface());
-    m_document.setBeforeChange([this] { closeOverlays(); });
+    m_document.setBeforeChange([this] { player->close(); });
+    connect(player, &Player::opened, this, [this] {
+        if (m_explorer != nullptr)
+            m_explorer->leave();
+    });
     makeActions();
 
     setTabOrder(Command3, Command2);
@@ -80,18 +85,24 @@ Form4::Form4(Navigator &navigator, document::SharedValues &shared)
 
     // Leaving the window, or ending the program, closes the player first; the
     // other two buttons change the drawing, which closes it anyway.
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { m_actions->run(PlotActions::Before::CloseOverlays, [this] { Command1_Click(); }); });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        closeOverlays();
+        Command1_Click();
+    });
     connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this,
-            [this] { m_actions->run(PlotActions::Before::CloseOverlays, [this] { Command3_Click(); }); });
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        closeOverlays();
+        Command3_Click();
+    });
     connect(Command5, &QPushButton::clicked, this, &Form4::Command5_Click);
 }
 
 void Form4::makeActions()
 {
     using Before = PlotActions::Before;
-    m_actions = new PlotActions(*this, surface(), [this] { closeOverlays(); });
+    // What the actions close first is the player, which hides dots of the
+    // drawing; the exploration's overlay follows whatever they change.
+    m_actions = new PlotActions(*this, surface(), [this] { player->close(); });
     QUndoStack &stack = m_document.history().stack();
     m_undo = stack.createUndoAction(this, text::kUndo);
     m_redo = stack.createRedoAction(this, text::kRedo);
@@ -111,6 +122,10 @@ void Form4::makeActions()
          .before = Before::Nothing,
          .group = Drawing,
          .enabled = [this] { return player->canOpenLast(); }},
+        {.caption = text::kExplore,
+         .keys = {QKeySequence(Qt::Key_F6)},
+         .handler = [this] { showExplorer(); },
+         .group = Drawing},
         {.keys = {QKeySequence(Qt::CTRL | Qt::Key_Z)},
          .handler = [this] { undo(); },
          .group = Drawing,
@@ -191,12 +206,48 @@ void Form4::Form_Deactivate()
 void Form4::closeOverlays()
 {
     player->close();
+    if (m_explorer != nullptr)
+        m_explorer->leave();
 }
 
 void Form4::resizeEvent(QResizeEvent *event)
 {
-    closeOverlays();
+    // The exploration's dots are placed anew at every paint.
+    player->close();
     Window::resizeEvent(event);
+}
+
+void Form4::showExplorer()
+{
+    player->close();
+    if (m_explorer == nullptr) {
+        m_explorer = new Explorer(*this, m_shared);
+        // Undo and redo work from it too.
+        m_explorer->addActions({m_undo, m_redo});
+        connect(this, &Window::hiddenByToolkit, m_explorer, &Explorer::leave);
+    }
+    m_explorer->showRequest();
+}
+
+void Form4::useValues(const document::ExploredValues &explored)
+{
+    m_shared.VALa = explored[0];
+    m_shared.VALb = explored[1];
+    m_shared.VALc = explored[2];
+    m_shared.VALd = explored[3];
+    Text1->setText(toolkit::doubleToText(explored[4]));
+    Text2->setText(toolkit::doubleToText(explored[5]));
+    m_shared.announce();
+}
+
+void Form4::traceFamily(int count, const std::function<document::ExploredValues(int)> &valuesOf)
+{
+    m_document.change(text::familyStep(count), [&] {
+        for (int i = 0; i < count; ++i) {
+            useValues(valuesOf(i));
+            CALCOLA();
+        }
+    });
 }
 
 void Form4::Command1_Click()
@@ -355,6 +406,8 @@ void Form4::historyChanged()
 {
     // Undo and redo may have set the scale back.
     followScale();
+    if (m_explorer != nullptr)
+        m_explorer->follow();
     if (m_list != nullptr && m_list->isVisible())
         m_list->follow(drawing().model());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/exploration.h"
 #include "document/plotdocument.h"
 #include "document/sharedvalues.h"
 #include "plot/tracing.h"
@@ -17,6 +18,7 @@ struct Lesson;
 
 namespace windows {
 
+class Explorer;
 class PlotActions;
 class Player;
 class TracingList;
@@ -82,8 +84,21 @@ public:
     void copyData();
     void saveData();
 
-    // Closes whatever is shown over the drawing, so that it is exactly the
-    // drawing again: before the drawing changes or the window is left.
+    // "Esplora…" (F6): the window in which the values are moved and the next
+    // tracing follows them over the drawing. It closes the player, and the
+    // player closes it.
+    void showExplorer();
+    // The explored values as the constants window's (shown in its boxes) and
+    // the increment boxes' texts, as typing them and "AVANTI" would leave them.
+    void useValues(const document::ExploredValues &explored);
+    // A family of tracings as one step ("famiglia di 8 tracciati"): before
+    // each, the values it takes are put in force.
+    void traceFamily(int count, const std::function<document::ExploredValues(int)> &valuesOf);
+
+    // Closes whatever is shown over the drawing, the player and the
+    // exploration, so that it is exactly the drawing again: before the window
+    // is left. A change of the drawing closes only the player; the
+    // exploration follows it.
     void closeOverlays();
 
     document::PlotDocument &plotDocument() { return m_document; }
@@ -93,6 +108,7 @@ public:
     Player *player = nullptr;
     // Made when first opened.
     TracingList *tracingList() const { return m_list; }
+    Explorer *explorer() const { return m_explorer; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -115,6 +131,7 @@ private:
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
     TracingList *m_list = nullptr;
+    Explorer *m_explorer = nullptr;
 };
 
 } // namespace windows

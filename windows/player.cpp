@@ -148,6 +148,7 @@ void Player::open(const document::TracingDot &tracing, int ALFA, Start start)
     // Opened again, it keeps the focus it is to give back.
     const QPointer<QWidget> focusBefore = m_open ? m_focusBefore : QPointer(QApplication::focusWidget());
     close();
+    emit opened();
     makeBar();
     m_group = m_surface.drawing().model().entries()[tracing.index].group;
     m_record = tracing.record;

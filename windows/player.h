@@ -76,6 +76,11 @@ public:
     // those a slow machine had no time for; at the last step it pauses.
     void beat();
 
+signals:
+    // As it opens, before it shows anything over the drawing.
+    void opened();
+
+public:
     // The bar and its controls, made when the player first opens.
     QFrame *bar = nullptr;
     toolkit::Button *playButton = nullptr;    // "Riproduci" / "Pausa"

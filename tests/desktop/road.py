@@ -978,6 +978,24 @@ def road(desk, pictures):
     desk.key("Escape")
     desk.expect_on_screen(tracing(FIRST_TRACING + later, (CYAN,)), "the whole tracing again once the player is closed")
 
+    # The exploration from the keyboard: F6 opens "Esplora" beside the
+    # controls with the keyboard on its first slider; the next tracing's
+    # points (E in palette 3) lie over the drawing and follow the arrows;
+    # Esc closes it and the drawing is as it was.
+    desk.step = "exploration"
+
+    def explored(screen):
+        return None if screen.find(CYAN, (x, y, w, h)) else "no point of the next tracing over the drawing"
+
+    desk.key("F6")
+    desk.expect_on_screen(explored, "the next tracing's points over the drawing")
+    desk.key("--repeat", "30", "Right")
+    desk.expect_on_screen(explored, "the next tracing's points after OA grew")
+    desk.no_box_open()
+    picture("Form4", "explorer", 50)
+    desk.key("Escape")
+    desk.expect_on_screen(tracing(FIRST_TRACING + later, (CYAN,)), "the drawing as it was once the exploration is closed")
+
     # Another program takes the focus, the plot window is minimized and
     # restored: that is no switch between the program's windows, so no
     # set-up runs and no second tracing is drawn.

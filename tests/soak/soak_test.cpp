@@ -25,6 +25,10 @@
 //   the whole drawing shown and nothing over it, and once it has closed the
 //   drawing is pixel for pixel what its model draws; its own actions change
 //   no value of any window and draw nothing.
+// - the exploration ("Esplora…") open only over the current plot window, its
+//   overlay always the next tracing of the values it shows, in the colours
+//   of the colour counter as it stands; moving its values, sweeping them and
+//   closing it change nothing, draw nothing and say nothing.
 // A sanitizer build adds: no invalid access, no undefined behaviour.
 //
 // MORVELTA_SOAK_SEED and MORVELTA_SOAK_ACTIONS choose the seed and the number
@@ -45,6 +49,9 @@
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
+#include "document/exploration.h"
+#include "toolkit/numberbox.h"
+#include "windows/explorer.h"
 #include "windows/player.h"
 #include "document/records.h"
 #include "windows/tracinglist.h"
@@ -55,6 +62,8 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QScrollBar>
@@ -281,12 +290,14 @@ public:
         std::printf("soak: seed %llu, %ld actions, %ld program runs, %ld ended through ESCI, "
                     "%ld through the close of the last window, %ld reached the plot, %ld actions with it open "
                     "(%ld with its history, list or numbers), %lld messages, "
-                    "%ld file and print dialogs stood in for, %ld actions with the player open, %ld closes of the player; "
+                    "%ld file and print dialogs stood in for, %ld actions with the player open, %ld closes of the player, "
+                    "%ld with the exploration open; "
                     "lessons: %ld saved, %ld opened, %ld refused; "
                     "%ld calibration images checked after a pass that cleared or covered others\n",
                     static_cast<unsigned long long>(m_seed), m_done, m_runs, m_esciEnds, m_closeEnds,
                     m_plotRuns + (program().hasForm4() ? 1 : 0), m_plotActions, m_historyActions, m_messages,
-                    static_cast<long>(m_dialogs.asked.size()), m_playerOpenActions, m_playerCloses, m_lessonsSaved, m_lessonsOpened,
+                    static_cast<long>(m_dialogs.asked.size()), m_playerOpenActions, m_playerCloses, m_exploreOpenActions,
+                    m_lessonsSaved, m_lessonsOpened,
                     m_lessonsRefused, m_calibrationChecks);
     }
 
@@ -419,6 +430,11 @@ private:
             playTheConstruction();
             return;
         }
+        // While exploring, the student mostly moves the values.
+        if (r.hasForm4() && r.form4().explorer() != nullptr && r.form4().explorer()->isOpen() && m_dice.oneIn(2)) {
+            explore();
+            return;
+        }
         // On the plot window, now and then: undo, redo, the list, the numbers.
         if (r.hasForm4() && r.form4().isVisible() && m_dice.oneIn(8)) {
             useTheHistory();
@@ -439,8 +455,10 @@ private:
             moveTheBar(windows);
         else if (roll < 87)
             switchWindows(windows);
-        else if (roll < 93)
+        else if (roll < 91)
             playTheConstruction();
+        else if (roll < 93)
+            explore();
         else if (roll < 97)
             resizeOrRestore(windows);
         else if (roll < 100) {
@@ -648,6 +666,144 @@ private:
         }
     }
 
+    // The exploration of the plot window: opened with F6, its values moved
+    // by slider, box and key, swept on the soak's own clock, closed; now and
+    // then "Traccia" or a small family.
+    void explore()
+    {
+        app::Registry &r = program();
+        if (!r.hasForm4() || !r.form4().isVisible())
+            return;
+        windows::Form4 &plotWindow = r.form4();
+        maybeBringToFront(&plotWindow, true);
+        if (r.current() != &plotWindow)
+            return;
+        windows::Explorer *explorer = plotWindow.explorer();
+        if (explorer == nullptr || !explorer->isOpen()) {
+            m_exploreAction = Snapshot::of(r);
+            m_exploreOnly = true;
+            m_exploreMessages = messages().texts.size();
+            note("key F6 to the plot window");
+            plotWindow.activateWindow();
+            testing_support::processEvents();
+            QTest::keyClick(&plotWindow, Qt::Key_F6);
+            if (plotWindow.explorer() != nullptr)
+                plotWindow.explorer()->setClock([this] { return m_exploreClock; });
+            return;
+        }
+        const int choice = m_dice.below(12);
+        m_exploreAction = choice < 10 ? Snapshot::of(r) : Snapshot{};
+        m_exploreOnly = choice < 10;
+        m_exploreMessages = messages().texts.size();
+        switch (choice) {
+        case 0:
+        case 1:
+        case 2: {
+            const int which = m_dice.below(static_cast<int>(document::kExploredCount));
+            QSlider *slider = explorer->sliders[static_cast<std::size_t>(which)];
+            const int to = m_dice.between(slider->minimum() - 5, slider->maximum() + 5);
+            note("drag the slider " + utf8(slider->accessibleName()) + " to " + std::to_string(to));
+            slider->setValue(to);
+            break;
+        }
+        case 3: {
+            toolkit::NumberBox *box = explorer->boxes[static_cast<std::size_t>(
+                m_dice.below(static_cast<int>(document::kExploredCount)))];
+            const QString text = randomText();
+            note("type '" + utf8(text) + "' into the box " + utf8(box->accessibleName()));
+            QLineEdit *edit = box->findChild<QLineEdit *>();
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            bool typeable = text.size() <= 40;
+            for (const QChar c : text)
+                typeable = typeable && c.unicode() >= 0x20 && c.unicode() != 0x7F;
+            if (m_dice.oneIn(2) || !typeable)
+                edit->insert(text); // what a paste does
+            else
+                typeKeys(edit, text);
+            break;
+        }
+        case 4: {
+            const std::vector<Qt::Key> keys = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,   Qt::Key_Down, Qt::Key_PageUp,
+                                               Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End, Qt::Key_Tab, Qt::Key_Space};
+            const Qt::Key key = m_dice.pick(keys);
+            QWidget *focus = QApplication::focusWidget();
+            if (focus == nullptr || !explorer->isAncestorOf(focus))
+                focus = explorer->sliders[static_cast<std::size_t>(m_dice.below(6))];
+            // Space on the buttons would trace or close: only on the values.
+            if (key == Qt::Key_Space && !explorer->isAnimating())
+                return;
+            note("key " + utf8(QKeySequence(key).toString()) + " to " + describe(focus));
+            QTest::keyClick(focus, key);
+            break;
+        }
+        case 5:
+            note("choose the swept value, and sweep it");
+            explorer->sweptValue->setCurrentIndex(m_dice.below(6));
+            explorer->backAndForth->setChecked(m_dice.oneIn(2));
+            explorer->sweepSeconds->setValue(m_dice.between(1, 30));
+            explorer->toggleAnimation();
+            break;
+        case 6:
+        case 7: {
+            const auto later = m_dice.between(0, 8000);
+            note("the sweep runs for " + std::to_string(later) + " ms");
+            m_exploreClock += later;
+            explorer->beat();
+            break;
+        }
+        case 8:
+            note("space to the exploration");
+            explorer->togglePause();
+            break;
+        case 9:
+            note(m_dice.oneIn(2) ? "close the exploration" : "escape from the exploration");
+            explorer->leave();
+            break;
+        case 10:
+            note("Traccia in the exploration");
+            explorer->trace();
+            break;
+        default:
+            note("a family of tracings in the exploration");
+            explorer->familyCount->setValue(m_dice.between(2, 4));
+            explorer->traceFamily();
+            break;
+        }
+    }
+
+    bool checkExplorer()
+    {
+        app::Registry &r = program();
+        const Snapshot action = std::exchange(m_exploreAction, Snapshot{});
+        const bool only = std::exchange(m_exploreOnly, false);
+        if (!r.hasForm4() || r.endRequested())
+            return true;
+        windows::Form4 &plotWindow = r.form4();
+        if (action.taken
+            && (action.colour != (r.hasForm3() ? r.shared().Miocolor : 0)
+                || action.ratio != (r.hasForm2() ? r.shared().Incr : 0)
+                || action.plotItems != plotWindow.drawing().itemCount() || action.current != r.current()))
+            return failed("exploring changed a window's value, drew or switched windows");
+        if (only && messages().texts.size() != m_exploreMessages)
+            return failed("exploring showed a message box");
+        windows::Explorer *explorer = plotWindow.explorer();
+        if (explorer == nullptr || !explorer->isOpen()) {
+            if (explorer != nullptr && explorer->isVisible())
+                return failed("the exploration is closed but its window is shown");
+            return true;
+        }
+        ++m_exploreOpenActions;
+        if (r.current() != &plotWindow || !plotWindow.isVisible() || plotWindow.player->isOpen())
+            return failed("the exploration is open but not over the current plot window, or beside the player");
+        const document::PlotScale scale{plotWindow.values.CX, plotWindow.values.CY,
+                                        {plotWindow.drawing().userWidth(), plotWindow.drawing().userHeight()}};
+        const document::Preview next = document::preview(explorer->values(), scale, r.shared().Miocolor);
+        if (!(plotWindow.surface().overlay().dots() == next.overlay.dots()))
+            return failed("the exploration's overlay is not the next tracing of its values");
+        return true;
+    }
+
     // What the player's own actions must leave as they were.
     struct Snapshot {
         bool taken = false;
@@ -689,7 +845,8 @@ private:
             if (entry.shownDots != toolkit::kAllDots)
                 return failed("the player is closed but dots of the drawing are still hidden");
         }
-        if (!plotWindow.surface().overlay().isEmpty() || (player.bar != nullptr && player.bar->isVisible()))
+        const bool exploring = plotWindow.explorer() != nullptr && plotWindow.explorer()->isOpen();
+        if ((!exploring && !plotWindow.surface().overlay().isEmpty()) || (player.bar != nullptr && player.bar->isVisible()))
             return failed("the player is closed but its overlay or its bar is still shown");
         if (wasOpen) {
             ++m_playerCloses;
@@ -1345,7 +1502,7 @@ private:
 
         if (r.current() != nullptr && !r.current()->isVisible())
             return failed("the current window is not open");
-        if (!checkSwitch() || !checkPlayer() || !historyWhole())
+        if (!checkSwitch() || !checkPlayer() || !checkExplorer() || !historyWhole())
             return false;
         checkBoxSwitch();
         if (!m_boxFault.empty())
@@ -1397,6 +1554,11 @@ private:
     bool m_playerWasOpen = false;
     qint64 m_playerClock = 0;
     long m_playerOpenActions = 0;
+    Snapshot m_exploreAction;
+    bool m_exploreOnly = false;
+    qsizetype m_exploreMessages = 0;
+    qint64 m_exploreClock = 0;
+    long m_exploreOpenActions = 0;
     long m_playerCloses = 0;
     // While a lesson is saved or opened, the file dialog answers with the
     // file the soak chose.

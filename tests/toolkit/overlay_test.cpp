@@ -4,6 +4,8 @@
 
 #include "toolkit/overlay.h"
 
+#include "toolkit/drawing.h"
+
 #include "support.h"
 
 #include <QFont>
@@ -140,6 +142,66 @@ TEST(Overlay, ChangesAreWhereTwoOverlaysDifferOnly)
     toolkit::Overlay resized(toolkit::UserSize{500, 300});
     resized.add(toolkit::Overlay::Line{10, 140, 60, 140, kBlue, 1});
     EXPECT_TRUE(before.changesTo(resized, kLogical, QFont()).contains(QPoint(60, 280)));
+}
+
+// Dots over a drawing land on the very device pixels, in the very colours,
+// that the drawing gives the same dots, at any pixel ratio; and their
+// region holds them.
+TEST(Overlay, DotsAreTheDrawingsOwnSquaresAtAnyPixelRatio)
+{
+    const toolkit::UserSize size{250, 150};
+    for (const qreal ratio : {1.0, 2.0, 1.5}) {
+        SCOPED_TRACE(ratio);
+        toolkit::Drawing drawing;
+        drawing.setTarget(kLogical, ratio);
+        drawing.setUserWidth(size.width);
+        drawing.setUserHeight(size.height);
+        toolkit::Overlay o(size);
+        const struct {
+            float x;
+            float y;
+            int colour;
+            int pen;
+        } dots[] = {{10.25F, 20.5F, 1, 3}, {100.1F, 75.3F, 2, 3}, {249.9F, 149.9F, 14, 3},
+                    {0.0F, 0.0F, 15, 1},   {125.7F, 3.2F, 5, 2},   {60.5F, 140.25F, 9, 5}};
+        for (const auto &dot : dots) {
+            drawing.setPenWidth(dot.pen);
+            drawing.point(dot.x, dot.y, dot.colour);
+            o.add(toolkit::Overlay::Dot{dot.x, dot.y, static_cast<std::uint8_t>(dot.colour), dot.pen});
+        }
+        QImage image(drawing.image().size(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(drawing.background());
+        {
+            QPainter painter(&image);
+            o.paint(painter, kLogical, QFont());
+        }
+        int differing = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                differing += image.pixel(x, y) != drawing.image().pixel(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0);
+
+        // Their region, in logical pixels, holds every pixel they paint.
+        QImage alone(kLogical, QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::transparent);
+        {
+            QPainter painter(&alone);
+            o.paint(painter, kLogical, QFont());
+        }
+        expectPaintedWithin(alone, o.region(kLogical, QFont()));
+        // One dot moved: the change holds its old and new places only.
+        toolkit::Overlay moved = o;
+        toolkit::Overlay shifted(size);
+        for (const toolkit::Overlay::Dot &dot : o.dots())
+            shifted.add(toolkit::Overlay::Dot{dot.x + 20, dot.y, dot.colour, dot.pen});
+        EXPECT_TRUE(o.changesTo(moved, kLogical, QFont()).isEmpty());
+        const QRegion changed = o.changesTo(shifted, kLogical, QFont());
+        EXPECT_TRUE(changed.contains(QPoint(200, 150)));  // was (100.1, 75.3)
+        EXPECT_TRUE(changed.contains(QPoint(240, 150)));  // is (120.1, 75.3)
+        EXPECT_FALSE(changed.contains(QPoint(400, 100))); // nothing there
+    }
 }
 
 } // namespace
