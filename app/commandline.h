@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace app {
 
 // What the program is asked to do on its command line. It is worked out
@@ -14,7 +16,9 @@ struct Invocation {
     Action action = Action::Start;
     QString lesson;  // the lesson to start with, or to export; empty for none
     QString output;  // where an export writes
-    QSize size{1920, 1080};
+    // The picture's size when one is asked for; otherwise the picture takes
+    // the shape of the lesson's ratio (toolkit::pictureSize).
+    std::optional<QSize> size;
     QString complaint; // what is wrong with the command line, in one line
 };
 

@@ -3,6 +3,7 @@
 #include "lesson/lesson.h"
 #include "toolkit/drawing.h"
 #include "toolkit/drawingexport.h"
+#include "toolkit/picturefit.h"
 #include "toolkit/savedialog.h"
 #include "document/lessondrawing.h"
 #include "document/picturetext.h"
@@ -27,15 +28,15 @@ namespace {
 
 // What the plot window saves, with what its pictures say of themselves. An
 // export has no screen: its pixels are square.
-template <toolkit::ImageFormat format> bool write(toolkit::Drawing &drawing, const QString &path)
+template <toolkit::ImageFormat format> bool write(toolkit::Drawing &drawing, const QString &path, QSize canvas)
 {
-    return toolkit::saveDrawing(drawing, path, format, document::pictureText(drawing.model()));
+    return toolkit::saveDrawing(drawing, path, format, document::pictureText(drawing.model()), 1, canvas);
 }
 
 // The numbers of its visible tracings, as the plot window saves them. Not
 // const: every format's writer takes the drawing alike.
 // cppcheck-suppress constParameterCallback
-bool writeTable(toolkit::Drawing &drawing, const QString &path)
+bool writeTable(toolkit::Drawing &drawing, const QString &path, QSize /*canvas*/)
 {
     return toolkit::saveFile(path, document::tracingCsv(drawing.model()));
 }
@@ -94,7 +95,7 @@ std::optional<QString> formatRefused(const QString &output)
     return std::nullopt;
 }
 
-Outcome exportLesson(const QString &lessonPath, const QString &output, QSize size)
+Outcome exportLesson(const QString &lessonPath, const QString &output, std::optional<QSize> size)
 {
     if (const std::optional<QString> refused = formatRefused(output))
         return {kWrongUsage, *refused};
@@ -103,12 +104,16 @@ Outcome exportLesson(const QString &lessonPath, const QString &output, QSize siz
         return {kFailed, document::text::lessonRefused(lessonPath, *error)};
 
     // The plot window's surface takes its colours from the palette, so does this drawing.
+    // Drawn first with no image, then rendered once in the box that its user
+    // size gives it.
     toolkit::Drawing drawing;
-    drawing.setTarget(size, 1.0);
     const QPalette palette = QApplication::palette();
     drawing.setColours(palette.color(QPalette::Window).rgba(), palette.color(QPalette::WindowText).rgba());
     document::showLesson(drawing, std::get<lesson::Lesson>(read));
-    if (!formatOf(output)->write(drawing, output))
+    const QSizeF user(drawing.userWidth(), drawing.userHeight());
+    const QSize canvas = size ? *size : toolkit::pictureSize(user.height() / user.width());
+    drawing.setTarget(toolkit::fitInside(user, canvas).size(), 1.0);
+    if (!formatOf(output)->write(drawing, output, size ? canvas : QSize()))
         return {kFailed, document::text::notWritten(output)};
     return {};
 }
@@ -134,7 +139,7 @@ namespace {
 
 } // namespace
 
-int runExport(char *program, const QString &lessonPath, const QString &output, QSize size)
+int runExport(char *program, const QString &lessonPath, const QString &output, std::optional<QSize> size)
 {
     // No window and no display: the offscreen platform, and none of Qt's own
     // options, which could name another.

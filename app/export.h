@@ -23,7 +23,9 @@ inline constexpr int kWrongUsage = 2;
 // planned but not built yet has no function.
 struct OutputFormat {
     QString suffix; // with its dot
-    bool (*write)(toolkit::Drawing &drawing, const QString &path);
+    // The drawing in the middle of a picture of the canvas's size; an empty
+    // canvas: the drawing's own size.
+    bool (*write)(toolkit::Drawing &drawing, const QString &path, QSize canvas);
     bool usesFonts; // its pages carry lines of text
 };
 
@@ -38,17 +40,19 @@ struct Outcome {
     QString complaint; // one line when the status is not kSucceeded
 };
 
-// Writes a lesson's drawing to the output at a size in pixels, as the plot
-// window draws it and saves it, and opens no window. It needs the
+// Writes a lesson's drawing to the output, as the plot window draws it and
+// saves it, and opens no window: in a picture of the lesson's proportions
+// (one user unit as long across as down), or centred in one of the size asked
+// for, those proportions kept. It needs the
 // application object, whose palette the plot window's drawing takes. On
 // failure no file is left, not even a part of one.
-Outcome exportLesson(const QString &lessonPath, const QString &output, QSize size);
+Outcome exportLesson(const QString &lessonPath, const QString &output, std::optional<QSize> size);
 
 // The whole run of an export from the command line: on the offscreen
 // platform whatever the environment says, with nothing printed on success and
 // one line on standard error on failure. Returns the exit status; or, when
 // the export has used no font, ends the process with it at once, without
 // taking Qt down.
-int runExport(char *program, const QString &lessonPath, const QString &output, QSize size);
+int runExport(char *program, const QString &lessonPath, const QString &output, std::optional<QSize> size);
 
 } // namespace app

@@ -155,4 +155,12 @@ inline const QString kDrawn = QStringLiteral("sì");
 inline const QString kNotDrawn = QStringLiteral("no");
 QString dataNotSaved(const QString &path);
 
+// The screen's calibration from the plot window, and its step of the history.
+inline const QString kCalibrateScreen = QStringLiteral("Calibra lo schermo…");
+inline const QString kCalibrateScreenTitle = QStringLiteral("Calibra lo schermo");
+inline const QString kCalibrationStep = QStringLiteral("calibrazione");
+inline const QString kCalibrationOk = QStringLiteral("OK");
+inline const QString kCalibrationCancel = QStringLiteral("Annulla");
+inline const QString kCalibrationBar = QStringLiteral("rapporto tra la scala verticale e quella orizzontale");
+
 } // namespace document::text

@@ -1,6 +1,7 @@
 #include "toolkit/drawingexport.h"
 
 #include "toolkit/drawing.h"
+#include "toolkit/picturefit.h"
 #include "toolkit/pngfile.h"
 #include "toolkit/savedialog.h"
 #include "toolkit/usermapping.h"
@@ -141,9 +142,11 @@ QString PictureText::description() const
     return texts.join(QLatin1Char('\n'));
 }
 
-QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text)
+QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text, QSize canvas)
 {
     const QSize size = drawing.logicalSize();
+    const QSize whole = canvas.isEmpty() ? size : canvas;
+    const QRect box = canvas.isEmpty() ? QRect(QPoint(0, 0), size) : fitInside(QSizeF(size), canvas);
     QByteArray svg;
     QXmlStreamWriter xml(&svg);
     xml.setAutoFormatting(true);
@@ -151,10 +154,10 @@ QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text)
     xml.writeStartElement(QStringLiteral("svg"));
     xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
     xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
-    xml.writeAttribute(QStringLiteral("width"), number(size.width()));
-    xml.writeAttribute(QStringLiteral("height"), number(size.height()));
+    xml.writeAttribute(QStringLiteral("width"), number(whole.width()));
+    xml.writeAttribute(QStringLiteral("height"), number(whole.height()));
     xml.writeAttribute(QStringLiteral("viewBox"),
-                       QStringLiteral("0 0 %1 %2").arg(number(size.width()), number(size.height())));
+                       QStringLiteral("0 0 %1 %2").arg(number(whole.width()), number(whole.height())));
     // The dots and axes are drawn without antialiasing on screen too.
     xml.writeAttribute(QStringLiteral("shape-rendering"), QStringLiteral("crispEdges"));
     xml.writeTextElement(QStringLiteral("title"), text.title);
@@ -162,9 +165,15 @@ QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text)
         xml.writeTextElement(QStringLiteral("desc"), text.description());
 
     xml.writeEmptyElement(QStringLiteral("rect"));
+    xml.writeAttribute(QStringLiteral("width"), number(whole.width()));
+    xml.writeAttribute(QStringLiteral("height"), number(whole.height()));
+    xml.writeAttribute(QStringLiteral("fill"), colourName(drawing.background()));
+    // The drawing in its box, cut to it as the screen cuts it to the window.
+    xml.writeStartElement(QStringLiteral("svg"));
+    xml.writeAttribute(QStringLiteral("x"), number(box.x()));
+    xml.writeAttribute(QStringLiteral("y"), number(box.y()));
     xml.writeAttribute(QStringLiteral("width"), number(size.width()));
     xml.writeAttribute(QStringLiteral("height"), number(size.height()));
-    xml.writeAttribute(QStringLiteral("fill"), colourName(drawing.background()));
 
     for (const DrawingModel::Entry &entry : drawing.model().entries()) {
         if (entry.hidden)
@@ -193,6 +202,7 @@ QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text)
                 xml.writeAttribute(QStringLiteral("stroke-width"), number(line.pen));
             });
     }
+    xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
     return svg;
@@ -225,11 +235,11 @@ QImage drawingImage(Drawing &drawing, const PictureText &text)
 }
 
 bool saveDrawing(Drawing &drawing, const QString &path, ImageFormat format, const PictureText &text,
-                 double pixelAspect)
+                 double pixelAspect, QSize canvas)
 {
     QByteArray bytes;
     if (format == ImageFormat::Svg) {
-        bytes = drawingAsSvg(drawing, text);
+        bytes = drawingAsSvg(drawing, text, canvas);
     } else if (format == ImageFormat::Pdf) {
         bytes = drawingAsPdf(DrawingPage::of(drawing, text.lines, pixelAspect), text);
         if (bytes.isEmpty())
@@ -239,7 +249,11 @@ bool saveDrawing(Drawing &drawing, const QString &path, ImageFormat format, cons
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (format == ImageFormat::Png) {
-        if (!writePng(drawing.image(), pngText(text), file))
+        const QImage picture = canvas.isEmpty()
+                                   ? drawing.image()
+                                   : onCanvas(drawing.image(), canvas, fitInside(QSizeF(drawing.logicalSize()), canvas),
+                                              drawing.background());
+        if (!writePng(picture, pngText(text), file))
             return false;
     } else if (file.write(bytes) != bytes.size()) {
         return false;

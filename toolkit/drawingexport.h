@@ -29,8 +29,10 @@ struct PictureText {
 // title and description, the background, then every visible item in the
 // order drawn, a dot as a square as wide as its pen centred on its point, a
 // line at its pen width, each where its user coordinates place it. Vector
-// only: the document holds no bitmap.
-QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text);
+// only: the document holds no bitmap. On a canvas of another size the
+// drawing lies in the box that fitInside (toolkit/picturefit.h) gives it, with
+// the background around it.
+QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text, QSize canvas = {});
 
 // The printed page as a PDF document, vector, with the text's title, the
 // program as its creator and the description as its subject; empty when it
@@ -43,10 +45,13 @@ QImage drawingImage(Drawing &drawing, const PictureText &text);
 
 // Writes the drawing to a file: PNG from the backing image, SVG, or the
 // printed page as PDF (its pixels shown at the given aspect, see
-// DrawingPage). The file is replaced only once the whole drawing is written;
-// false, with the file as it was, when it cannot be.
+// DrawingPage). A PNG or an SVG on a canvas of another size than the
+// drawing's has the drawing centred in it, its proportions kept, with the
+// background around it; a page fits the drawing's own proportions. The file
+// is replaced only once the whole drawing is written; false, with the file as
+// it was, when it cannot be.
 bool saveDrawing(Drawing &drawing, const QString &path, ImageFormat format, const PictureText &text,
-                 double pixelAspect = 1);
+                 double pixelAspect = 1, QSize canvas = {});
 
 // Puts the drawing on the clipboard as an image, in device pixels, with its text.
 void copyDrawing(Drawing &drawing, const PictureText &text);

@@ -17,6 +17,7 @@ struct Lesson;
 
 namespace windows {
 
+class CalibrateScreen;
 class PlotActions;
 class Player;
 class TracingList;
@@ -82,6 +83,11 @@ public:
     void copyData();
     void saveData();
 
+    // "Calibra lo schermo" (Ctrl+K): the drawing worked out again at the ratio
+    // chosen there, as one step, which is kept for this screen.
+    void calibrateScreen();
+    CalibrateScreen *calibration() const { return m_calibration; }
+
     // Closes whatever is shown over the drawing, so that it is exactly the
     // drawing again: before the drawing changes or the window is left.
     void closeOverlays();
@@ -115,6 +121,7 @@ private:
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
     TracingList *m_list = nullptr;
+    CalibrateScreen *m_calibration = nullptr;
 };
 
 } // namespace windows

@@ -84,7 +84,8 @@ TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopySavePrintAndPreview)
         spot);
     // Away from the dots, the player's entry for the last tracing comes first.
     EXPECT_EQ(offered, QStringList({QStringLiteral("Mostra la costruzione\tF5"), QStringLiteral("Annulla attivazione\tCtrl+Z"),
-                                    QStringLiteral("Ripeti\tCtrl+Shift+Z"), QStringLiteral("\t"),
+                                    QStringLiteral("Ripeti\tCtrl+Shift+Z"),
+                                    QStringLiteral("Calibra lo schermo…\tCtrl+K"), QStringLiteral("\t"),
                                     QStringLiteral("Elenco dei tracciati…\tCtrl+L"),
                                     QStringLiteral("Copia i dati\tCtrl+Shift+C"),
                                     QStringLiteral("Salva i dati…\tCtrl+Shift+D"), QStringLiteral("\t"),
