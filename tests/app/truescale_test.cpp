@@ -9,8 +9,10 @@
 #include "document/lessondrawing.h"
 #include "document/records.h"
 #include "lesson/lesson.h"
+#include "plot/calibration.h"
 #include "plot/tracing.h"
 #include "programtest.h"
+#include "toolkit/button.h"
 #include "toolkit/drawing.h"
 #include "toolkit/rasterizer.h"
 #include "toolkit/screenratio.h"
@@ -18,6 +20,7 @@
 #include "toolkit/scrollbar.h"
 #include "toolkit/surface.h"
 #include "windows/calibratescreen.h"
+#include "windows/form2.h"
 #include "windows/form4.h"
 #include "windows/texts.h"
 
@@ -260,6 +263,11 @@ TEST_P(CalibratedScreen, CalibraLoSchermoFitsTheDrawingToTheWindow)
     plot.redo();
     processEvents();
     EXPECT_NEAR(angleOf(plot.surface().image(), colourOnOA(lessonAt061())), 55, 0.5);
+    // The next tracing is traced at the ratio chosen.
+    plot.Command5_Click();
+    const lesson::Lesson traced = plot.lesson();
+    ASSERT_EQ(traced.drawing.size(), 3U);
+    EXPECT_EQ(std::get<lesson::Tracing>(traced.drawing.back()).ratio, chosen);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachShape, CalibratedScreen,
@@ -297,6 +305,21 @@ TEST_F(TrueScaleTest, ALessonOpenedOnACalibratedScreenIsDrawnAtItsRatio)
     EXPECT_NEAR(angleOf(plot.surface().image(), colourOnOA(lessonAt061())), 55, 0.5);
     // The file is as it was.
     EXPECT_EQ(std::get<lesson::Lesson>(lesson::readFile(lessonPath())), lessonAt061());
+}
+
+TEST_F(TrueScaleTest, TheRatioAcceptedInTheCalibrationWindowIsKeptForItsScreen)
+{
+    showAndSettle(windows::WindowName::Form1);
+    showAndSettle(windows::WindowName::Form2);
+    windows::Form2 &calibration = registry().form2();
+    // Refused at 0,51: nothing is kept.
+    testing_support::click(calibration.Command1);
+    processEvents();
+    EXPECT_FALSE(toolkit::rememberedRatio(calibration.screen()));
+    calibration.HScroll1->setValue(8);
+    testing_support::click(calibration.Command1);
+    processEvents();
+    EXPECT_EQ(toolkit::rememberedRatio(calibration.screen()), plot::ratioForPosition(8));
 }
 
 TEST_F(TrueScaleTest, EachScreenIsKnownByItsNameAndSize)
