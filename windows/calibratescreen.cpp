@@ -84,10 +84,10 @@ CalibrateScreen::CalibrateScreen(QWidget *plotWindow) : QDialog(plotWindow)
 
 void CalibrateScreen::showAt(double ratio)
 {
-    // The figure is round when the window has the plot window's shape.
+    // The figure is round when the window has the plot window's shape: it
+    // keeps its size while open.
     const QWidget *plot = parentWidget();
-    const QSize size = plot->size();
-    resize(size);
+    setFixedSize(plot->size());
     move(plot->geometry().topLeft());
     {
         const QSignalBlocker quiet(Bar);
