@@ -168,12 +168,16 @@ QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text, QSize c
     xml.writeAttribute(QStringLiteral("width"), number(whole.width()));
     xml.writeAttribute(QStringLiteral("height"), number(whole.height()));
     xml.writeAttribute(QStringLiteral("fill"), colourName(drawing.background()));
-    // The drawing in its box, cut to it as the screen cuts it to the window.
-    xml.writeStartElement(QStringLiteral("svg"));
-    xml.writeAttribute(QStringLiteral("x"), number(box.x()));
-    xml.writeAttribute(QStringLiteral("y"), number(box.y()));
-    xml.writeAttribute(QStringLiteral("width"), number(size.width()));
-    xml.writeAttribute(QStringLiteral("height"), number(size.height()));
+    // On a larger canvas, the drawing in its box, cut to it as the screen
+    // cuts it to the window.
+    const bool boxed = whole != size;
+    if (boxed) {
+        xml.writeStartElement(QStringLiteral("svg"));
+        xml.writeAttribute(QStringLiteral("x"), number(box.x()));
+        xml.writeAttribute(QStringLiteral("y"), number(box.y()));
+        xml.writeAttribute(QStringLiteral("width"), number(size.width()));
+        xml.writeAttribute(QStringLiteral("height"), number(size.height()));
+    }
 
     for (const DrawingModel::Entry &entry : drawing.model().entries()) {
         if (entry.hidden)
@@ -202,7 +206,8 @@ QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text, QSize c
                 xml.writeAttribute(QStringLiteral("stroke-width"), number(line.pen));
             });
     }
-    xml.writeEndElement();
+    if (boxed)
+        xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
     return svg;
