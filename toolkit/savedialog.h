@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 #include <QByteArray>
 #include <QString>
 
@@ -80,5 +82,8 @@ bool saveFile(const QString &path, const QByteArray &contents);
 // opened it as a message box does.
 bool askPrinter(QPrinter &printer, const QString &caption);
 void showPreview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint);
+// Where the preview opens: most of the screen's free area, centred on it,
+// so that the page shows at its full width large enough to read.
+QRect previewGeometry(const QRect &available);
 
 } // namespace toolkit
