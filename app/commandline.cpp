@@ -183,8 +183,12 @@ Invocation parseCommandLine(const QStringList &arguments, const QList<QByteArray
                                   : QFile::encodeName(invocation.lesson);
     if (const std::optional<QString> refused = formatRefused(invocation.output))
         return wrongUsage(*refused);
-    if (parser.isSet(size) && !readSize(parser.value(size), invocation.size))
-        return wrongUsage(document::text::badSize(parser.value(size), kLargestSide));
+    if (parser.isSet(size)) {
+        QSize asked;
+        if (!readSize(parser.value(size), asked))
+            return wrongUsage(document::text::badSize(parser.value(size), kLargestSide));
+        invocation.size = asked;
+    }
     return invocation;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace app {
 
 // What the program is asked to do on its command line. It is worked out
@@ -20,7 +22,9 @@ struct Invocation {
     // whether or not it is text in the user's encoding.
     QByteArray lessonNative;
     QByteArray outputNative;
-    QSize size{1920, 1080};
+    // The picture's size when one is asked for; otherwise the picture takes
+    // the shape of the lesson's ratio (toolkit::pictureSize).
+    std::optional<QSize> size;
     QString complaint; // what is wrong with the command line, in one line
 };
 

@@ -3,6 +3,7 @@
 #include "lesson/lesson.h"
 #include "toolkit/drawing.h"
 #include "toolkit/drawingexport.h"
+#include "toolkit/picturefit.h"
 #include "toolkit/safefile.h"
 #include "document/lessondrawing.h"
 #include "document/picturetext.h"
@@ -27,15 +28,15 @@ namespace {
 
 // What the plot window saves, with what its pictures say of themselves. An
 // export has no screen: its pixels are square.
-template <toolkit::ImageFormat format> QByteArray picture(toolkit::Drawing &drawing)
+template <toolkit::ImageFormat format> QByteArray picture(toolkit::Drawing &drawing, QSize canvas)
 {
-    return toolkit::drawingFile(drawing, format, document::pictureText(drawing.model()));
+    return toolkit::drawingFile(drawing, format, document::pictureText(drawing.model()), 1, canvas);
 }
 
 // The numbers of its visible tracings, as the plot window saves them. Not
 // const: every format's writer takes the drawing alike.
 // cppcheck-suppress constParameterCallback
-QByteArray table(toolkit::Drawing &drawing)
+QByteArray table(toolkit::Drawing &drawing, QSize /*canvas*/)
 {
     return document::tracingCsv(drawing.model());
 }
@@ -100,13 +101,13 @@ std::optional<QString> formatRefused(const QString &output)
     return std::nullopt;
 }
 
-Outcome exportLesson(const QString &lessonPath, const QString &output, QSize size)
+Outcome exportLesson(const QString &lessonPath, const QString &output, std::optional<QSize> size)
 {
     return exportLesson(lessonPath, toolkit::nativeName(lessonPath), output, toolkit::nativeName(output), size);
 }
 
 Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
-                     const QByteArray &outputNative, QSize size)
+                     const QByteArray &outputNative, std::optional<QSize> size)
 {
     if (const std::optional<QString> refused = formatRefused(output))
         return {kWrongUsage, *refused};
@@ -118,13 +119,17 @@ Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, 
     if (target.sameFileAs(toolkit::fileStatus(lessonNative)))
         return {kFailed, document::text::outputIsTheLesson(output)};
 
-    // The plot window's surface takes its colours from the palette, so does this drawing.
+    // The plot window's surface takes its colours from the palette, so does
+    // this drawing. Drawn first with no image, then rendered once in the box
+    // that its user size gives it.
     toolkit::Drawing drawing;
-    drawing.setTarget(size, 1.0);
     const QPalette palette = QApplication::palette();
     drawing.setColours(palette.color(QPalette::Window).rgba(), palette.color(QPalette::WindowText).rgba());
     document::showLesson(drawing, std::get<lesson::Lesson>(read));
-    const QByteArray bytes = formatOf(output)->contents(drawing);
+    const QSizeF user(drawing.userWidth(), drawing.userHeight());
+    const QSize canvas = size ? *size : toolkit::pictureSize(user.height() / user.width());
+    drawing.setTarget(toolkit::fitInside(user, canvas).size(), 1.0);
+    const QByteArray bytes = formatOf(output)->contents(drawing, size ? canvas : QSize());
     toolkit::WriteResult written;
     if (bytes.isEmpty())
         written.problem = toolkit::WriteProblem::Failed;
@@ -160,7 +165,7 @@ namespace {
 } // namespace
 
 int runExport(char *program, const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
-              const QByteArray &outputNative, QSize size)
+              const QByteArray &outputNative, std::optional<QSize> size)
 {
     // No window and no display: the offscreen platform, and none of Qt's own
     // options, which could name another.

@@ -24,7 +24,10 @@ inline constexpr int kWrongUsage = 2;
 // is planned but not built yet has no function.
 struct OutputFormat {
     QString suffix; // with its dot
-    QByteArray (*contents)(toolkit::Drawing &drawing); // empty when it cannot be made
+    // The file's bytes, empty when they cannot be made: the drawing in the
+    // middle of a picture of the canvas's size; an empty canvas: the
+    // drawing's own size.
+    QByteArray (*contents)(toolkit::Drawing &drawing, QSize canvas);
     bool usesFonts; // its pages carry lines of text
 };
 
@@ -39,16 +42,18 @@ struct Outcome {
     QString complaint; // one line when the status is not kSucceeded
 };
 
-// Writes a lesson's drawing to the output at a size in pixels, as the plot
-// window draws it and saves it, and opens no window. It needs the
+// Writes a lesson's drawing to the output, as the plot window draws it and
+// saves it, and opens no window: in a picture of the lesson's proportions
+// (one user unit as long across as down), or centred in one of the size asked
+// for, those proportions kept. It needs the
 // application object, whose palette the plot window's drawing takes. Only a
 // plain file is read; an output that exists and is not a plain file, or that
 // is the lesson itself (through any name or link), is refused. On failure no
 // file is left, not even a part of one, and one that was there is as it was.
-Outcome exportLesson(const QString &lessonPath, const QString &output, QSize size);
+Outcome exportLesson(const QString &lessonPath, const QString &output, std::optional<QSize> size);
 // The same with the names' bytes as the system holds them.
 Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
-                     const QByteArray &outputNative, QSize size);
+                     const QByteArray &outputNative, std::optional<QSize> size);
 
 // The whole run of an export from the command line: on the offscreen
 // platform whatever the environment says, with nothing printed on success and
@@ -56,6 +61,6 @@ Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, 
 // the export has used no font, ends the process with it at once, without
 // taking Qt down.
 int runExport(char *program, const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
-              const QByteArray &outputNative, QSize size);
+              const QByteArray &outputNative, std::optional<QSize> size);
 
 } // namespace app

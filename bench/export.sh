@@ -2,7 +2,7 @@
 # The command-line export beside the plotting tool a teacher who scripts would
 # use instead: `morvelta --export` of a lesson of 1 and of 1000 tracings to
 # PNG, SVG and PDF, against gnuplot drawing the same dots (3-pixel squares in
-# the palette's colours) and the two axes at 1920 × 1080 from a file of points,
+# the palette's colours) and the two axes, 1920 pixels wide in the proportions of the lesson's ratio, from a file of points,
 # with its `png` (libgd), `svg` and `pdfcairo` terminals. Before anything is
 # timed, the program's PNG is checked pixel for pixel against plain QPainter
 # painting the same model (bench/exportpoints.cpp). Then rounds: in each, every
@@ -44,13 +44,13 @@ export QT_QPA_PLATFORM=offscreen
 # arrows without heads, no margins, y down as on the screen.
 cat >"$scratch/plot.gp" <<'EOF'
 load lines
-if (kind eq 'png') { set terminal png size 1920,1080 background background; size = 0.3 }
-if (kind eq 'svg') { set terminal svg size 1920,1080 background background; size = 1.0 / 3 }
-if (kind eq 'pdf') { set terminal pdfcairo size 20in,11.25in background background; size = 0.3 }
+if (kind eq 'png') { set terminal png size @png_size background background; size = 0.3 }
+if (kind eq 'svg') { set terminal svg size @png_size background background; size = 1.0 / 3 }
+if (kind eq 'pdf') { set terminal pdfcairo size @pdf_size background background; size = 0.3 }
 set output out
 set lmargin at screen 0; set rmargin at screen 1; set tmargin at screen 1; set bmargin at screen 0
 unset border; unset tics; unset key
-set xrange [0:1920]; set yrange [1080:0]
+set xrange [0:width]; set yrange [height:0]
 plot points using 1:2:3 with points pt 5 ps size lc rgb variable
 EOF
 
@@ -81,16 +81,16 @@ time_ms() {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# The program's PNG, checked against the model; gnuplot's is 1920 × 1080 too.
+# The program's PNG, checked against the model; gnuplot's is of its size too.
 for n in "${counts[@]}"; do
     run_morvelta "$n" png || { echo "the export of $n tracings failed" >&2; exit 1; }
     report=$("$points_tool" "$scratch/n$n.morvelta" --check "$scratch/m.png" 2>/dev/null) ||
         { echo "the PNG of $n tracings is not the model's pixels: $report" >&2; exit 1; }
     echo "PNG of $n tracings: $report"
     run_gnuplot "$n" png
-    # The PNG header's width and height.
-    [ "$(od -An -tx1 -j16 -N8 "$scratch/g.png" | tr -d ' \n')" = 0000078000000438 ] ||
-        { echo "gnuplot's PNG is not 1920 x 1080" >&2; exit 1; }
+    # The PNG headers' width and height.
+    [ "$(od -An -tx1 -j16 -N8 "$scratch/g.png")" = "$(od -An -tx1 -j16 -N8 "$scratch/m.png")" ] ||
+        { echo "gnuplot's PNG is not of the program's size" >&2; exit 1; }
 done
 
 # Warm the file cache for both, then the rounds.

@@ -1,6 +1,6 @@
 // What the export benchmark gives the plotting tool it is measured beside,
 // and how it checks the program's picture before timing anything. From a
-// lesson drawn as `morvelta --export` draws it (1920 × 1080, the palette's
+// lesson drawn as `morvelta --export` draws it (1920 wide in its ratio's proportions, the palette's
 // colours), it writes:
 //   POINTS   every visible dot, in the order drawn: its centre in pixels
 //            (x to the right, y down) and its colour as 0xRRGGBB;
@@ -15,6 +15,7 @@
 
 #include "lesson/lesson.h"
 #include "toolkit/drawing.h"
+#include "toolkit/picturefit.h"
 #include "toolkit/rasterizer.h"
 #include "toolkit/usermapping.h"
 #include "document/lessondrawing.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr QSize kSize(1920, 1080);
 
 QString colourText(QRgb colour)
 {
@@ -38,6 +38,7 @@ QString colourText(QRgb colour)
 
 bool writePoints(const toolkit::Drawing &drawing, const QString &points, const QString &script)
 {
+    const QSize kSize = drawing.logicalSize();
     QFile dots(points);
     QFile lines(script);
     if (!dots.open(QIODevice::WriteOnly) || !lines.open(QIODevice::WriteOnly))
@@ -72,6 +73,12 @@ bool writePoints(const toolkit::Drawing &drawing, const QString &points, const Q
                                 .toLatin1();
             });
     }
+    // The picture's size, which the plotting tool takes too.
+    lineText += QStringLiteral("width = %1; height = %2; png_size = '%1,%2'; pdf_size = '20in,%3in'\n")
+                    .arg(kSize.width())
+                    .arg(kSize.height())
+                    .arg(20.0 * kSize.height() / kSize.width(), 0, 'g', 9)
+                    .toLatin1();
     lineText += QStringLiteral("background = '#%1'\n")
                     .arg(drawing.background() & 0xFFFFFFu, 6, 16, QLatin1Char('0'))
                     .toLatin1();
@@ -81,6 +88,7 @@ bool writePoints(const toolkit::Drawing &drawing, const QString &points, const Q
 // The model painted by plain QPainter, as an independent check of the picture.
 QImage painted(const toolkit::Drawing &drawing)
 {
+    const QSize kSize = drawing.logicalSize();
     QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(drawing.background());
     QPainter painter(&image);
@@ -119,12 +127,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "morvelta-export-points: cannot read %s\n", argv[1]);
         return 1;
     }
-    // As the export draws it (app/export.cpp).
+    // As the export draws it (app/export.cpp): in the picture that the
+    // lesson's proportions give.
     toolkit::Drawing drawing;
-    drawing.setTarget(kSize, 1.0);
     const QPalette palette = QApplication::palette();
     drawing.setColours(palette.color(QPalette::Window).rgba(), palette.color(QPalette::WindowText).rgba());
     document::showLesson(drawing, std::get<lesson::Lesson>(read));
+    drawing.setTarget(toolkit::pictureSize(static_cast<double>(drawing.userHeight()) / drawing.userWidth()), 1.0);
 
     if (qstrcmp(argv[2], "--check") != 0)
         return writePoints(drawing, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;

@@ -9,6 +9,7 @@
 #include "toolkit/numbers.h"
 
 #include <algorithm>
+#include <variant>
 #include <memory>
 
 namespace document {
@@ -24,6 +25,8 @@ QString captionOf(PlotDocument::Step step)
         return text::kTracingStep;
     case PlotDocument::Step::Clear:
         return text::kClearStep;
+    case PlotDocument::Step::Calibration:
+        return text::kCalibrationStep;
     case PlotDocument::Step::Lesson:
         break;
     }
@@ -37,6 +40,15 @@ std::optional<long long> tracingNumberAt(const toolkit::DrawingModel &model, std
     const auto found = std::find_if(tracings.begin(), tracings.end(),
                                     [entry](const NumberedTracing &tracing) { return tracing.index == entry; });
     return found != tracings.end() ? std::optional(found->number) : std::nullopt;
+}
+
+// The lesson with every axes and tracing at one ratio.
+lesson::Lesson atRatio(lesson::Lesson made, double ratio)
+{
+    made.ratio = ratio;
+    for (lesson::Entry &entry : made.drawing)
+        std::visit([ratio](auto &drawn) { drawn.ratio = ratio; }, entry);
+    return made;
 }
 
 } // namespace
@@ -108,6 +120,25 @@ lesson::Lesson PlotDocument::lesson(const std::array<std::optional<double>, 2> &
     made.counter = m_shared.Miocolor;
     made.drawing = lessonDrawing(m_drawing.model());
     return made;
+}
+
+void PlotDocument::open(const lesson::Lesson &opened, double ratio)
+{
+    open(atRatio(opened, ratio));
+}
+
+void PlotDocument::recalibrate(double ratio)
+{
+    change(Step::Calibration, [this, ratio] {
+        lesson::Lesson drawn;
+        drawn.ratio = ratio;
+        drawn.drawing = lessonDrawing(m_drawing.model());
+        const InForce inForce = showLesson(m_drawing, atRatio(std::move(drawn), ratio));
+        // What was hidden stays hidden: the lesson's entries say so.
+        m_ratio = inForce.ratio;
+        m_crossing = inForce.crossing;
+        m_shared.Incr = ratio;
+    });
 }
 
 void PlotDocument::open(const lesson::Lesson &opened)

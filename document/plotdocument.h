@@ -24,7 +24,7 @@ namespace document {
 class PlotDocument final : private History::Host {
 public:
     // What a step of the history did, which its undo and redo entries name.
-    enum class Step { Activation, Tracing, Clear, Lesson };
+    enum class Step { Activation, Tracing, Clear, Lesson, Calibration };
 
     PlotDocument(toolkit::Drawing &drawing, SharedValues &shared);
 
@@ -67,6 +67,15 @@ public:
     // step, and has the windows show the values; the increments are the
     // caller's to show.
     void open(const lesson::Lesson &opened);
+    // The same lesson drawn at another ratio: every axes and tracing worked out
+    // again from its record as it would be drawn at that ratio.
+    void open(const lesson::Lesson &opened, double ratio);
+
+    // The whole drawing worked out again at another ratio, as one step
+    // ("calibrazione"): every axes and tracing from its record, exactly as a
+    // tracing at that ratio would draw it; the ratio is then the one in force,
+    // which later activations draw with too.
+    void recalibrate(double ratio);
 
 private:
     History::Setting setting() const override;

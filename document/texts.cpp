@@ -225,7 +225,7 @@ QString commandLineHelp(const QStringList &formats)
                "                             della lezione\n"
                "  --export USCITA            scrive il disegno della lezione nel file USCITA, senza\n"
                "                             aprire finestre; il formato segue l'estensione: %1\n"
-               "  --size LARGHEZZAxALTEZZA   la dimensione del disegno in pixel (1920x1080 se non è data)\n"
+               "  --size LARGHEZZAxALTEZZA   la dimensione dell'immagine in pixel (se non è data: 1920 di larghezza, l'altezza dal rapporto)\n"
                "  -h, --help                 mostra questo aiuto\n"
                "  -v, --version              mostra la versione\n"
                "\n"

@@ -207,5 +207,12 @@ inline const QString kEmptyOutput = QStringLiteral("il nome del file d'uscita è
 inline const QString kNeedsDisplay =
     QStringLiteral("MORVELTA ha bisogno di una sessione grafica (DISPLAY o WAYLAND_DISPLAY non è impostata); "
                    "senza, morvelta --export scrive il disegno di una lezione in un file");
+// The screen's calibration from the plot window, and its step of the history.
+inline const QString kCalibrateScreen = QStringLiteral("Calibra lo schermo…");
+inline const QString kCalibrateScreenTitle = QStringLiteral("Calibra lo schermo");
+inline const QString kCalibrationStep = QStringLiteral("calibrazione");
+inline const QString kCalibrationOk = QStringLiteral("OK");
+inline const QString kCalibrationCancel = QStringLiteral("Annulla");
+inline const QString kCalibrationBar = QStringLiteral("rapporto tra la scala verticale e quella orizzontale");
 
 } // namespace document::text

@@ -2,6 +2,7 @@
 
 #include "toolkit/drawing.h"
 #include "toolkit/pdfrecords.h"
+#include "toolkit/picturefit.h"
 #include "toolkit/pngfile.h"
 #include "toolkit/savedialog.h"
 
@@ -92,23 +93,28 @@ QImage drawingImage(Drawing &drawing, const PictureText &text)
     return image;
 }
 
-QByteArray drawingFile(Drawing &drawing, ImageFormat format, const PictureText &text, double pixelAspect)
+QByteArray drawingFile(Drawing &drawing, ImageFormat format, const PictureText &text, double pixelAspect,
+                       QSize canvas)
 {
     if (format == ImageFormat::Svg)
-        return drawingAsSvg(drawing, text);
+        return drawingAsSvg(drawing, text, canvas);
     if (format == ImageFormat::Pdf)
         return drawingAsPdf(DrawingPage::of(drawing, text.lines, pixelAspect), text);
+    const QImage picture =
+        canvas.isEmpty() ? drawing.image()
+                         : onCanvas(drawing.image(), canvas, fitInside(QSizeF(drawing.logicalSize()), canvas),
+                                    drawing.background());
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!writePng(drawing.image(), pngText(text), buffer))
+    if (!writePng(picture, pngText(text), buffer))
         return {};
     return buffer.data();
 }
 
 WriteResult saveDrawing(Drawing &drawing, const QString &path, ImageFormat format, const PictureText &text,
-                        double pixelAspect)
+                        double pixelAspect, QSize canvas)
 {
-    const QByteArray bytes = drawingFile(drawing, format, text, pixelAspect);
+    const QByteArray bytes = drawingFile(drawing, format, text, pixelAspect, canvas);
     if (bytes.isEmpty()) {
         WriteResult failed;
         failed.problem = WriteProblem::Failed;

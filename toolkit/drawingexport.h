@@ -30,8 +30,10 @@ struct PictureText {
 // title and description, the background, then every visible item in the
 // order drawn, a dot as a square as wide as its pen centred on its point, a
 // line at its pen width, each where its user coordinates place it. Vector
-// only: the document holds no bitmap.
-QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text);
+// only: the document holds no bitmap. On a canvas of another size the
+// drawing lies in the box that fitInside (toolkit/picturefit.h) gives it, with
+// the background around it.
+QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text, QSize canvas = {});
 
 // The printed page as a PDF document, vector, with the text's title, the
 // program as its creator and the description as its subject; empty when it
@@ -47,12 +49,16 @@ QImage drawingImage(Drawing &drawing, const PictureText &text);
 // DrawingPage). The picture is made whole in memory first, so that no
 // library ever sees a failed write, and then written through the safe writer
 // (toolkit/safefile.h): the file is replaced only once all of it is on the
-// disk; otherwise it is as it was, and the result says why.
+// disk; otherwise it is as it was, and the result says why. A PNG or an SVG
+// on a canvas of another size than the drawing's has the drawing centred in
+// it, its proportions kept, with the background around it; a page fits the
+// drawing's own proportions.
 WriteResult saveDrawing(Drawing &drawing, const QString &path, ImageFormat format, const PictureText &text,
-                 double pixelAspect = 1);
+                        double pixelAspect = 1, QSize canvas = {});
 
 // The bytes of the file saveDrawing writes; empty when they cannot be made.
-QByteArray drawingFile(Drawing &drawing, ImageFormat format, const PictureText &text, double pixelAspect = 1);
+QByteArray drawingFile(Drawing &drawing, ImageFormat format, const PictureText &text, double pixelAspect = 1,
+                       QSize canvas = {});
 
 // Puts the drawing on the clipboard as an image, in device pixels, with its text.
 void copyDrawing(Drawing &drawing, const PictureText &text);

@@ -3,6 +3,7 @@
 #include "toolkit/clipping.h"
 #include "toolkit/drawing.h"
 #include "toolkit/layergrid.h"
+#include "toolkit/picturefit.h"
 #include "toolkit/rasterizer.h"
 #include "toolkit/usermapping.h"
 
@@ -35,14 +36,9 @@ bool finite(QPointF p)
 // at its top and centred across.
 QRectF fitDrawing(const DrawingPage &page, const QRectF &area)
 {
-    const double proportions = page.proportions();
-    double width = area.width();
-    double height = width / proportions;
-    if (height > area.height()) {
-        height = area.height();
-        width = height * proportions;
-    }
-    return {area.left() + (area.width() - width) / 2, area.top(), width, height};
+    QRectF box = fitInside(QSizeF(page.proportions(), 1), area);
+    box.moveTop(area.top());
+    return box;
 }
 
 } // namespace

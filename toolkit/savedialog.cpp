@@ -9,6 +9,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -45,6 +47,10 @@ public:
     {
         QPrintPreviewDialog dialog(&printer, dialogOwner());
         dialog.setWindowTitle(caption);
+        if (const QScreen *screen = dialog.screen())
+            dialog.setGeometry(previewGeometry(screen->availableGeometry()));
+        if (auto *pages = dialog.findChild<QPrintPreviewWidget *>())
+            pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                          [&paint](QPrinter *pages) { paint(*pages); });
         dialog.exec();
@@ -138,6 +144,16 @@ bool askPrinter(QPrinter &printer, const QString &caption)
 {
     const ModalScope open;
     return SaveDialog::current().choosePrinter(printer, caption);
+}
+
+QRect previewGeometry(const QRect &available)
+{
+    // A tenth of the area's width and height left around it, for the
+    // desktop's panels and the windows under it.
+    const int width = available.width() * 9 / 10;
+    const int height = available.height() * 9 / 10;
+    return {available.left() + (available.width() - width) / 2, available.top() + (available.height() - height) / 2,
+            width, height};
 }
 
 void showPreview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint)

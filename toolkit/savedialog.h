@@ -3,6 +3,7 @@
 #include "toolkit/safefile.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 
 #include <cstddef>
@@ -83,5 +84,8 @@ WriteResult saveFile(const QString &path, const QByteArray &contents);
 // opened it as a message box does.
 bool askPrinter(QPrinter &printer, const QString &caption);
 void showPreview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint);
+// Where the preview opens: most of the screen's free area, centred on it,
+// so that the page shows at its full width large enough to read.
+QRect previewGeometry(const QRect &available);
 
 } // namespace toolkit

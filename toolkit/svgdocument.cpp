@@ -8,6 +8,7 @@
 #include "toolkit/drawing.h"
 #include "toolkit/drawingexport.h"
 #include "toolkit/layergrid.h"
+#include "toolkit/picturefit.h"
 #include "toolkit/rasterizer.h"
 #include "toolkit/usermapping.h"
 
@@ -117,22 +118,23 @@ private:
 
 } // namespace
 
-QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text)
+QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text, QSize canvas)
 {
     const QSize size = drawing.logicalSize();
+    const QSize whole = canvas.isEmpty() ? size : canvas;
     // One buffer for the whole document, about 30 bytes a dot.
     QByteArray svg;
     const std::size_t expected = 4096 + 32 * drawing.itemCount();
     svg.reserve(static_cast<qsizetype>(expected));
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
     svg += " width=\"";
-    appendNumber(svg, size.width());
+    appendNumber(svg, whole.width());
     svg += "\" height=\"";
-    appendNumber(svg, size.height());
+    appendNumber(svg, whole.height());
     svg += "\" viewBox=\"0 0 ";
-    appendNumber(svg, size.width());
+    appendNumber(svg, whole.width());
     svg += ' ';
-    appendNumber(svg, size.height());
+    appendNumber(svg, whole.height());
     // The dots and axes are drawn without antialiasing on screen too.
     svg += "\" shape-rendering=\"crispEdges\">\n  <title>";
     appendEscaped(svg, text.title);
@@ -143,12 +145,28 @@ QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text)
         svg += "</desc>\n";
     }
     svg += "  <rect width=\"";
-    appendNumber(svg, size.width());
+    appendNumber(svg, whole.width());
     svg += "\" height=\"";
-    appendNumber(svg, size.height());
+    appendNumber(svg, whole.height());
     svg += "\" fill=\"";
     appendColour(svg, drawing.background());
     svg += "\"/>\n";
+
+    // On a larger canvas, the drawing in its box, cut to it as the screen
+    // cuts it to the window.
+    const bool boxed = whole != size;
+    if (boxed) {
+        const QRect box = fitInside(QSizeF(size), whole);
+        svg += "  <svg x=\"";
+        appendNumber(svg, box.x());
+        svg += "\" y=\"";
+        appendNumber(svg, box.y());
+        svg += "\" width=\"";
+        appendNumber(svg, size.width());
+        svg += "\" height=\"";
+        appendNumber(svg, size.height());
+        svg += "\">\n";
+    }
 
     DotLayers dots(svg, size);
     for (const DrawingModel::Entry &entry : drawing.model().entries()) {
@@ -184,6 +202,8 @@ QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text)
             });
     }
     dots.flush();
+    if (boxed)
+        svg += "  </svg>\n";
     svg += "</svg>\n";
     return svg;
 }

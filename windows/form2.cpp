@@ -3,6 +3,7 @@
 #include "plot/precision.h"
 #include "toolkit/button.h"
 #include "toolkit/numbers.h"
+#include "toolkit/screenratio.h"
 #include "document/axes.h"
 #include "document/records.h"
 #include "windows/texts.h"
@@ -84,8 +85,11 @@ void Form2::showRatio()
 
 void Form2::Command1_Click()
 {
-    if (plot::ratioAccepted(m_shared.Incr))
+    if (plot::ratioAccepted(m_shared.Incr)) {
+        // Kept for this screen: a lesson opened on it later is drawn at it.
+        toolkit::rememberRatio(screen(), m_shared.Incr);
         m_navigator.show(WindowName::Form3);
+    }
     else
         tell(text::kRatioRefused);
 }

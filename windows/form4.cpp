@@ -11,7 +11,9 @@
 #include "toolkit/drawingexport.h"
 #include "toolkit/numbers.h"
 #include "toolkit/savedialog.h"
+#include "toolkit/screenratio.h"
 #include "toolkit/surface.h"
+#include "windows/calibratescreen.h"
 #include "windows/dottip.h"
 #include "windows/explorer.h"
 #include "windows/player.h"
@@ -134,6 +136,10 @@ void Form4::makeActions()
          .handler = [this] { redo(); },
          .group = Drawing,
          .made = m_redo},
+        {.caption = text::kCalibrateScreen,
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_K)},
+         .handler = [this] { calibrateScreen(); },
+         .group = Drawing},
         {.caption = text::kShowTracingList,
          .keys = {QKeySequence(Qt::CTRL | Qt::Key_L)},
          .handler = [this] { showTracingList(); },
@@ -348,10 +354,32 @@ lesson::Lesson Form4::lesson() const
 
 void Form4::loadLesson(const lesson::Lesson &opened)
 {
-    m_document.open(opened);
+    // A screen calibrated before draws the lesson at its own ratio; one never
+    // calibrated, at the lesson's.
+    const std::optional<double> known = toolkit::rememberedRatio(screen());
+    if (known && *known != opened.ratio)
+        m_document.open(opened, *known);
+    else
+        m_document.open(opened);
     followScale();
     Text1->setText(toolkit::doubleToText(opened.increments[0]));
     Text2->setText(toolkit::doubleToText(opened.increments[1]));
+}
+
+void Form4::calibrateScreen()
+{
+    if (m_calibration == nullptr) {
+        m_calibration = new CalibrateScreen(this);
+        connect(m_calibration, &CalibrateScreen::chosen, this, [this](double ratio) {
+            toolkit::rememberRatio(screen(), ratio);
+            m_document.recalibrate(ratio);
+            followScale();
+            if (isVisible())
+                activateWindow();
+        });
+        connect(this, &Window::hiddenByToolkit, m_calibration, &QWidget::close);
+    }
+    m_calibration->showAt(m_document.ratio() != 0 ? m_document.ratio() : m_shared.Incr);
 }
 
 void Form4::undo()

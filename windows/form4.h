@@ -18,7 +18,9 @@ struct Lesson;
 
 namespace windows {
 
+class CalibrateScreen;
 class Explorer;
+class CalibrateScreen;
 class PlotActions;
 class Player;
 class TracingList;
@@ -95,6 +97,10 @@ public:
     // each, the values it takes are put in force.
     void traceFamily(int count, const std::function<document::ExploredValues(int)> &valuesOf);
 
+    // "Calibra lo schermo" (Ctrl+K): the drawing worked out again at the ratio
+    // chosen there, as one step, which is kept for this screen.
+    void calibrateScreen();
+    CalibrateScreen *calibration() const { return m_calibration; }
     // Closes whatever is shown over the drawing, the player and the
     // exploration, so that it is exactly the drawing again: before the window
     // is left. A change of the drawing closes only the player; the
@@ -132,6 +138,7 @@ private:
     QAction *m_redo = nullptr;
     TracingList *m_list = nullptr;
     Explorer *m_explorer = nullptr;
+    CalibrateScreen *m_calibration = nullptr;
 };
 
 } // namespace windows

@@ -37,7 +37,8 @@ struct ParseRow {
     Action action = Action::Start;
     QString lesson{};
     QString output{};
-    QSize size{1920, 1080};
+    // None: the picture takes the shape of the lesson's ratio.
+    std::optional<QSize> size{};
 };
 
 void PrintTo(const ParseRow &row, std::ostream *out)
@@ -250,7 +251,10 @@ protected:
 
 TEST_F(ExportTest, EachFormatIsTheFileThePlotWindowSaves)
 {
-    const QByteArray png = savedByThePlotWindow(QSize(1920, 1080), "finestra.png");
+    // A window of the lesson's proportions (ratio 0,75) shows what a picture
+    // of them holds.
+    const QByteArray png = savedByThePlotWindow(QSize(1920, 1440), "finestra.png");
+    ASSERT_EQ(QImage::fromData(png).size(), QSize(1920, 1440));
     dialog.answerPath = file("finestra.svg");
     registry().form4().savePicture();
     const QByteArray svg = contents(dialog.answerPath);
@@ -263,7 +267,7 @@ TEST_F(ExportTest, EachFormatIsTheFileThePlotWindowSaves)
     EXPECT_TRUE(asPng.err.isEmpty()) << asPng.err.toStdString();
     EXPECT_EQ(contents(file("riga.png")), png);
 
-    const Ran asSvg = runProgram({QStringLiteral("--size"), QStringLiteral("1920x1080"), QStringLiteral("--export"),
+    const Ran asSvg = runProgram({QStringLiteral("--size"), QStringLiteral("1920x1440"), QStringLiteral("--export"),
                                   file("riga.svg"), lessonPath()});
     EXPECT_EQ(asSvg.status, 0) << asSvg.err.toStdString();
     EXPECT_TRUE(asSvg.err.isEmpty()) << asSvg.err.toStdString();
@@ -309,10 +313,10 @@ TEST_F(ExportTest, TheNumbersAreTheFileThePlotWindowSaves)
 
 TEST_F(ExportTest, TheSizeIsTheDrawingsInPixels)
 {
-    const QByteArray png = savedByThePlotWindow(QSize(801, 533), "finestra.png");
-    ASSERT_EQ(QImage::fromData(png).size(), QSize(801, 533));
+    const QByteArray png = savedByThePlotWindow(QSize(800, 600), "finestra.png");
+    ASSERT_EQ(QImage::fromData(png).size(), QSize(800, 600));
     const Ran run = runProgram({QStringLiteral("--export"), file("riga.png"), QStringLiteral("--size"),
-                                QStringLiteral("801x533"), lessonPath()});
+                                QStringLiteral("800x600"), lessonPath()});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(contents(file("riga.png")), png);
 }

@@ -43,6 +43,7 @@
 #include "toolkit/button.h"
 #include "toolkit/rasterizer.h"
 #include "toolkit/numbers.h"
+#include "toolkit/screenratio.h"
 #include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
 #include "windows/form1.h"
@@ -581,7 +582,15 @@ private:
         }
         // The window shows what the lesson holds: its drawing entry for
         // entry, its constants, counter and ratio; its increments as the
-        // boxes write them.
+        // boxes write them. On a screen calibrated before, everything at the
+        // screen's ratio.
+        lesson::Lesson expected = *opened;
+        if (const auto known = toolkit::rememberedRatio(plotWindow.screen()); known && *known != opened->ratio) {
+            expected.ratio = *known;
+            for (lesson::Entry &entry : expected.drawing)
+                std::visit([&known](auto &drawn) { drawn.ratio = *known; }, entry);
+        }
+        opened = &expected;
         const lesson::Lesson shown = plotWindow.lesson();
         if (shown.drawing != opened->drawing || shown.constants != opened->constants || shown.counter != opened->counter
             || shown.ratio != opened->ratio || plotWindow.Text1->text() != toolkit::doubleToText(opened->increments[0])

@@ -84,9 +84,10 @@ TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopySavePrintAndPreview)
         },
         spot);
     // Away from the dots, the player's entry for the last tracing comes first.
-    EXPECT_EQ(offered, QStringList({QStringLiteral("Mostra la costruzione\tF5"), QStringLiteral("Esplora…\tF6"),
-                                    QStringLiteral("Annulla attivazione\tCtrl+Z"),
-                                    QStringLiteral("Ripeti\tCtrl+Shift+Z"), QStringLiteral("\t"),
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Mostra la costruzione	F5"), QStringLiteral("Esplora…	F6"),
+                                    QStringLiteral("Annulla attivazione	Ctrl+Z"),
+                                    QStringLiteral("Ripeti	Ctrl+Shift+Z"),
+                                    QStringLiteral("Calibra lo schermo…	Ctrl+K"), QStringLiteral("	"),
                                     QStringLiteral("Elenco dei tracciati…\tCtrl+L"),
                                     QStringLiteral("Copia i dati\tCtrl+Shift+C"),
                                     QStringLiteral("Salva i dati…\tCtrl+Shift+D"), QStringLiteral("\t"),
