@@ -14,6 +14,8 @@ purpose=${1:-test}
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev
+    # Qt's own words in Italian: the file and print dialogs, a text box's menu.
+    qt6-translations-l10n
     fonts-liberation fonts-dejavu-core
 )
 case $purpose in
