@@ -289,4 +289,14 @@ QString deleteStep(long long tracing)
     return QStringLiteral("elimina %1").arg(toolkit::integerToText(tracing));
 }
 
+QString datedLessonName(const QDate &day)
+{
+    return QStringLiteral("lezione-%1.%2").arg(day.toString(Qt::ISODate), lesson::kSuffix);
+}
+
+QString saveChangesQuestion(const QString &lessonName)
+{
+    return QStringLiteral("Salvare le modifiche alla lezione «%1»?").arg(lessonName);
+}
+
 } // namespace document::text

@@ -1,11 +1,30 @@
 #include "toolkit/messagebox.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace toolkit {
 
 namespace {
+
+// A box at least as wide as its title, which the title bar would cut
+// otherwise ("M…").
+void fitTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (grid == nullptr)
+        return;
+    const int title = box.fontMetrics().horizontalAdvance(box.windowTitle());
+    // Room for the title bar's buttons beside the title.
+    const int buttons = 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int margins = grid->contentsMargins().left() + grid->contentsMargins().right();
+    grid->addItem(new QSpacerItem(title + buttons - margins, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 class RealMessageBox final : public MessageBox {
 public:
@@ -14,7 +33,26 @@ public:
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok,
                         QApplication::activeWindow());
         box.setWindowModality(Qt::ApplicationModal);
+        fitTitle(box);
         box.exec();
+    }
+
+    Choice askToSave(const QString &title, const QString &question) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, title, question, QMessageBox::NoButton, QApplication::activeWindow());
+        box.setWindowModality(Qt::ApplicationModal);
+        QPushButton *save = box.addButton(QStringLiteral("Salva"), QMessageBox::AcceptRole);
+        QPushButton *discard = box.addButton(QStringLiteral("Non salvare"), QMessageBox::DestructiveRole);
+        QPushButton *cancel = box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);
+        box.setDefaultButton(save);
+        box.setEscapeButton(cancel);
+        fitTitle(box);
+        box.exec();
+        if (box.clickedButton() == save)
+            return Choice::Save;
+        if (box.clickedButton() == discard)
+            return Choice::Discard;
+        return Choice::Cancel;
     }
 };
 
@@ -23,6 +61,11 @@ int openBoxes = 0;
 void (*onClosed)() = nullptr;
 
 } // namespace
+
+MessageBox::Choice MessageBox::askToSave(const QString & /*title*/, const QString & /*question*/)
+{
+    return Choice::Cancel;
+}
 
 MessageBox &MessageBox::current()
 {
@@ -63,6 +106,12 @@ void message(const QString &title, const QString &text)
 {
     const ModalScope open;
     MessageBox::current().show(title, text);
+}
+
+MessageBox::Choice askToSave(const QString &title, const QString &question)
+{
+    const ModalScope open;
+    return MessageBox::current().askToSave(title, question);
 }
 
 } // namespace toolkit

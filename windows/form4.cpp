@@ -10,7 +10,9 @@
 #include "toolkit/accessible.h"
 #include "toolkit/button.h"
 #include "toolkit/drawingexport.h"
+#include "toolkit/messagebox.h"
 #include "toolkit/numbers.h"
+#include "toolkit/recentfiles.h"
 #include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
 #include "windows/dottip.h"
@@ -22,10 +24,14 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCursor>
+#include <QDate>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSessionManager>
 
 namespace windows {
 
@@ -43,6 +49,12 @@ double readIncrement(QLineEdit &box, const QString &complaint)
 
 // The groups of the drawing's context menu, in order.
 enum MenuGroup { Drawing, Data, Files };
+
+// The lessons last opened or saved, kept in the settings.
+toolkit::RecentFiles recentLessons()
+{
+    return toolkit::RecentFiles(QStringLiteral("recentLessons"));
+}
 
 } // namespace
 
@@ -87,6 +99,18 @@ Form4::Form4(Navigator &navigator, document::SharedValues &shared)
     connect(Command3, &QPushButton::clicked, this,
             [this] { m_actions->run(PlotActions::Before::CloseOverlays, [this] { Command3_Click(); }); });
     connect(Command5, &QPushButton::clicked, this, &Form4::Command5_Click);
+
+    // The desktop session ending asks, as ESCI does, before a lesson's
+    // changes are lost; "Annulla" keeps the session going where it may.
+    // Where the session manager lets nobody ask, nothing is written without
+    // the user's word.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &session) {
+        if (!hasUnsavedChanges() || !session.allowsInteraction())
+            return;
+        if (!mayLoseChanges())
+            session.cancel();
+        session.release();
+    });
 }
 
 void Form4::makeActions()
@@ -96,6 +120,9 @@ void Form4::makeActions()
     QUndoStack &stack = m_document.history().stack();
     m_undo = stack.createUndoAction(this, text::kUndo);
     m_redo = stack.createRedoAction(this, text::kRedo);
+    m_recentMenu = new QMenu(text::kRecentLessons, this);
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &Form4::listRecentLessons);
+    listRecentLessons();
 
     // A text box claims Ctrl+C, Ctrl+Z and Ctrl+Shift+Z for its own text
     // before any of these keys.
@@ -135,20 +162,31 @@ void Form4::makeActions()
          .handler = [this] { saveData(); },
          .group = Data},
         {.caption = text::kCopyPicture, .keys = {QKeySequence::Copy}, .handler = [this] { copyPicture(); }, .group = Files},
-        {.caption = text::kSavePicture, .keys = {QKeySequence::Save}, .handler = [this] { savePicture(); }, .group = Files},
+        {.caption = text::kExportPicture,
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_E)},
+         .handler = [this] { savePicture(); },
+         .group = Files},
         {.caption = text::kPrint, .keys = {QKeySequence::Print}, .handler = [this] { print(); }, .group = Files},
         {.caption = text::kPrintPreview,
          .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
          .handler = [this] { printPreview(); },
          .group = Files},
         {.caption = text::kSaveLesson,
-         .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_S)},
          .handler = [this] { saveLesson(); },
+         .group = Files},
+        {.caption = text::kSaveLessonAs,
+         .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+         .handler = [this] { saveLessonAs(); },
          .group = Files},
         {.caption = text::kOpenLesson,
          .keys = {QKeySequence(Qt::CTRL | Qt::Key_O)},
          .handler = [this] { openLesson(); },
          .group = Files},
+        {.handler = [] {},
+         .group = Files,
+         .enabled = [this] { return !m_recentMenu->isEmpty(); },
+         .made = m_recentMenu->menuAction()},
     };
     for (const PlotActions::Entry &entry : table)
         m_actions->add(entry);
@@ -215,7 +253,8 @@ void Form4::Command2_Click()
 
 void Form4::Command3_Click()
 {
-    m_navigator.end();
+    if (mayLoseChanges())
+        m_navigator.end();
 }
 
 void Form4::Command5_Click()
@@ -235,7 +274,9 @@ void Form4::savePicture()
                                                   {text::kPdfFilter, QStringLiteral("pdf")}};
     const toolkit::ImageFormat formats[] = {toolkit::ImageFormat::Png, toolkit::ImageFormat::Svg,
                                             toolkit::ImageFormat::Pdf};
-    const auto chosen = toolkit::askSaveFile(text::kSavePictureCaption, text::kSuggestedPicture, types);
+    const auto chosen = toolkit::askSaveFile(text::kExportPictureCaption,
+                                             proposedName(text::kSuggestedPicture, QStringLiteral("png")), types,
+                                             toolkit::Folder::Pictures, workingFolder());
     if (!chosen)
         return;
     if (!toolkit::saveDrawing(drawing(), chosen->path, formats[chosen->type],
@@ -261,23 +302,55 @@ void Form4::printPreview()
 
 void Form4::saveLesson()
 {
-    const auto chosen = toolkit::askSaveFile(text::kSaveLessonCaption, text::kSuggestedLesson,
-                                             {{text::kLessonFilter, lesson::kSuffix}}, toolkit::Folder::Documents);
-    if (chosen && !lesson::writeFile(chosen->path, lesson()))
-        tell(text::lessonNotSaved(chosen->path));
+    if (m_lessonPath.isEmpty())
+        saveLessonAs();
+    else
+        writeLesson(m_lessonPath);
+}
+
+void Form4::saveLessonAs()
+{
+    const QString name = m_lessonPath.isEmpty() ? text::datedLessonName(QDate::currentDate())
+                                                : QFileInfo(m_lessonPath).fileName();
+    const auto chosen = toolkit::askSaveFile(text::kSaveLessonCaption, name, {{text::kLessonFilter, lesson::kSuffix}},
+                                             toolkit::Folder::Lessons, workingFolder());
+    if (chosen)
+        writeLesson(chosen->path);
+}
+
+bool Form4::writeLesson(const QString &path)
+{
+    if (!lesson::writeFile(path, lesson())) {
+        tell(text::lessonNotSaved(path));
+        return false;
+    }
+    belongTo(path);
+    return true;
 }
 
 void Form4::openLesson()
 {
-    const auto path = toolkit::askOpenFile(text::kOpenLessonCaption, {text::kLessonFilter, lesson::kSuffix},
-                                           toolkit::Folder::Documents);
-    if (!path)
+    if (!mayLoseChanges())
         return;
-    const lesson::ReadResult read = lesson::readFile(*path);
+    const auto path = toolkit::askOpenFile(text::kOpenLessonCaption, {text::kLessonFilter, lesson::kSuffix},
+                                           toolkit::Folder::Lessons, workingFolder());
+    if (path)
+        openLessonFile(*path);
+}
+
+void Form4::openRecentLesson(const QString &path)
+{
+    if (mayLoseChanges())
+        openLessonFile(path);
+}
+
+void Form4::openLessonFile(const QString &path)
+{
+    const lesson::ReadResult read = lesson::readFile(path);
     if (const auto *refused = std::get_if<lesson::Error>(&read))
-        tell(text::lessonRefused(*path, *refused));
+        tell(text::lessonRefused(path, *refused));
     else
-        loadLesson(std::get<lesson::Lesson>(read));
+        loadLesson(std::get<lesson::Lesson>(read), path);
 }
 
 lesson::Lesson Form4::lesson() const
@@ -285,12 +358,69 @@ lesson::Lesson Form4::lesson() const
     return m_document.lesson({toolkit::numberInText(Text1->text()), toolkit::numberInText(Text2->text())});
 }
 
-void Form4::loadLesson(const lesson::Lesson &opened)
+void Form4::loadLesson(const lesson::Lesson &opened, const QString &path)
 {
     m_document.open(opened);
     followScale();
     Text1->setText(toolkit::doubleToText(opened.increments[0]));
     Text2->setText(toolkit::doubleToText(opened.increments[1]));
+    if (!path.isEmpty())
+        belongTo(path);
+}
+
+void Form4::belongTo(const QString &path)
+{
+    m_lessonPath = QFileInfo(path).absoluteFilePath();
+    m_document.history().stack().setClean();
+    recentLessons().add(m_lessonPath);
+    listRecentLessons();
+}
+
+bool Form4::hasUnsavedChanges() const
+{
+    return !m_lessonPath.isEmpty() && !m_document.history().stack().isClean();
+}
+
+bool Form4::mayLoseChanges()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    closeOverlays();
+    switch (toolkit::askToSave(text::kProgramTitle,
+                               text::saveChangesQuestion(QFileInfo(m_lessonPath).completeBaseName()))) {
+    case toolkit::MessageBox::Choice::Save:
+        return writeLesson(m_lessonPath);
+    case toolkit::MessageBox::Choice::Discard:
+        return true;
+    case toolkit::MessageBox::Choice::Cancel:
+        break;
+    }
+    return false;
+}
+
+QString Form4::workingFolder() const
+{
+    return m_lessonPath.isEmpty() ? QString() : QFileInfo(m_lessonPath).absolutePath();
+}
+
+QString Form4::proposedName(const QString &otherwise, const QString &suffix) const
+{
+    return m_lessonPath.isEmpty() ? otherwise
+                                  : QFileInfo(m_lessonPath).completeBaseName() + QLatin1Char('.') + suffix;
+}
+
+void Form4::listRecentLessons()
+{
+    m_recentMenu->clear();
+    for (const QString &path : recentLessons().paths()) {
+        QAction *entry = m_recentMenu->addAction(QFileInfo(path).fileName(), this,
+                                                 [this, path] { openRecentLesson(path); });
+        entry->setToolTip(path);
+        entry->setStatusTip(path);
+        // A lesson moved or deleted since stays in the list, greyed.
+        entry->setEnabled(QFileInfo(path).isFile());
+    }
+    m_recentMenu->menuAction()->setEnabled(!m_recentMenu->isEmpty());
 }
 
 void Form4::undo()
@@ -327,8 +457,10 @@ void Form4::copyData()
 
 void Form4::saveData()
 {
-    const auto chosen = toolkit::askSaveFile(text::kSaveDataCaption, text::kSuggestedData,
-                                             {{text::kCsvFilter, QStringLiteral("csv")}}, toolkit::Folder::Documents);
+    const auto chosen = toolkit::askSaveFile(text::kSaveDataCaption,
+                                             proposedName(text::kSuggestedData, QStringLiteral("csv")),
+                                             {{text::kCsvFilter, QStringLiteral("csv")}}, toolkit::Folder::Data,
+                                             workingFolder());
     if (!chosen)
         return;
     if (!toolkit::saveFile(chosen->path, document::tracingCsv(drawing().model())))

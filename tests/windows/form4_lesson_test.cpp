@@ -15,6 +15,7 @@
 #include "document/records.h"
 #include "windows/texts.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -132,14 +133,17 @@ protected:
 TEST_F(Form4LessonTest, TheKeysSaveAndOpenThroughTheFileDialogFromAnyControl)
 {
     windows::Form4 &form = open();
+    const QString documents = toolkit::startFolder(toolkit::Folder::Lessons);
     dialog.savePath = file("lezione");
     form.Text2->setFocus(); // an increment box claims neither key
     QTest::keyClick(form.Text2, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(dialog.asked, QStringList(QStringLiteral("save")));
     EXPECT_EQ(dialog.askedCaption, QStringLiteral("Salva lezione"));
     EXPECT_EQ(dialog.offered, QStringLiteral("Lezione MORVELTA (*.morvelta)"));
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_EQ(dialog.suggested, QDir(documents.isEmpty() ? QDir::homePath() : documents).filePath(QStringLiteral("lezione.morvelta")));
+    // The first time, in the documents folder where there is one, with a name from the day.
+    EXPECT_EQ(dialog.suggested,
+              QDir(documents).filePath(QStringLiteral("lezione-%1.morvelta")
+                                           .arg(QDate::currentDate().toString(Qt::ISODate))));
     // The suffix of the filter is added to a name typed without it.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList(QStringLiteral("lezione.morvelta")));
     EXPECT_TRUE(messages().texts.isEmpty());
@@ -149,7 +153,8 @@ TEST_F(Form4LessonTest, TheKeysSaveAndOpenThroughTheFileDialogFromAnyControl)
     EXPECT_EQ(dialog.asked, QStringList({QStringLiteral("save"), QStringLiteral("open")}));
     EXPECT_EQ(dialog.askedCaption, QStringLiteral("Apri lezione"));
     EXPECT_EQ(dialog.offered, QStringLiteral("Lezione MORVELTA (*.morvelta)"));
-    EXPECT_EQ(dialog.suggested, documents.isEmpty() ? QDir::homePath() : documents);
+    // Where the lesson open is.
+    EXPECT_EQ(dialog.suggested, QDir(folder.path()).absolutePath());
     EXPECT_TRUE(messages().texts.isEmpty());
     EXPECT_EQ(program().current(), &form);
 }
@@ -203,7 +208,10 @@ TEST_F(Form4LessonTest, AnOpenedLessonReplacesEverythingAndDrawsAsItWasSavedWith
     constants.Text1->setText(QStringLiteral("1"));
     messages().texts.clear();
     dialog.openPath = file("lezione.morvelta");
+    // The lesson changed since it was saved: its changes go.
+    messages().answer = toolkit::MessageBox::Choice::Discard;
     QTest::keyClick(form.Command3, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(messages().questions, QStringList(QStringLiteral("Salvare le modifiche alla lezione «lezione»?")));
     EXPECT_TRUE(messages().texts.isEmpty());
     const Held opened = held();
     Held expected = saved;
