@@ -1,5 +1,7 @@
 #include "document/texts.h"
 
+#include <algorithm>
+
 #include "toolkit/numbers.h"
 
 #include <QDir>
@@ -26,6 +28,28 @@ QString of(plot::Message message)
         return kVALdNotANumber;
     }
     return {};
+}
+
+QString saidByTracing(const std::array<bool, 2> &boxRepaired, const std::vector<plot::TracingRecord::Report> &messages)
+{
+    QStringList said;
+    if (boxRepaired[0])
+        said << kIncrementOANotANumber;
+    if (boxRepaired[1])
+        said << kIncrementABNotANumber;
+    // In the order they were first given.
+    std::vector<std::pair<plot::Message, int>> counted;
+    for (const plot::TracingRecord::Report &report : messages) {
+        auto found = std::find_if(counted.begin(), counted.end(),
+                                  [&report](const auto &c) { return c.first == report.message; });
+        if (found == counted.end())
+            counted.emplace_back(report.message, 1);
+        else
+            ++found->second;
+    }
+    for (const auto &[message, times] : counted)
+        said << (times == 1 ? of(message) : QStringLiteral("%1 × %2").arg(times).arg(of(message)));
+    return said.join(QStringLiteral("; "));
 }
 
 QString pictureNotSaved(const QString &path)

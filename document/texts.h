@@ -36,6 +36,9 @@ inline const QString kIncrementOATooLarge = QStringLiteral("Incremento OA troppo
 
 // What a tracing reports.
 QString of(plot::Message message);
+// All that a tracing said, in words, each message once with how many times
+// ("4 × fuori campo XE"), the increment boxes it repaired first.
+QString saidByTracing(const std::array<bool, 2> &boxRepaired, const std::vector<plot::TracingRecord::Report> &messages);
 
 // The drawing's pictures.
 inline const QString kCopyPicture = QStringLiteral("Copia immagine");
@@ -135,6 +138,7 @@ inline const QString kTracingListName = QStringLiteral("Tracciati");
 inline const QString kTracingListHelp =
     QStringLiteral("La casella di un tracciato lo mostra o lo nasconde; Elimina lo toglie dal disegno.");
 inline const QString kDeleteTracing = QStringLiteral("Elimina");
+inline const QString kCloseTracingList = QStringLiteral("Chiudi");
 // Its columns, in order.
 inline const QStringList kTracingListColumns = {
     QStringLiteral("N."),         QStringLiteral("Colore 1 e 2"),  QStringLiteral("Colore E"),

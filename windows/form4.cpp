@@ -4,6 +4,7 @@
 #include "document/picturetext.h"
 #include "document/records.h"
 #include "document/tracingdata.h"
+#include "document/tracings.h"
 #include "lesson/lesson.h"
 #include "plot/axes.h"
 #include "plot/precision.h"
@@ -37,12 +38,14 @@ namespace windows {
 
 namespace {
 
-// An increment box: a text that is not a number is reported and replaced by "0".
-double readIncrement(QLineEdit &box, const QString &complaint)
+// An increment box: a text that is not a number is reported and replaced by
+// "0", which the tracing's record notes.
+double readIncrement(QLineEdit &box, const QString &complaint, bool &repaired)
 {
     if (!toolkit::isNumeric(box.text())) {
         tell(complaint);
         box.setText(toolkit::intToText(0));
+        repaired = true;
     }
     return toolkit::toDouble(box.text());
 }
@@ -210,9 +213,15 @@ void Form4::CALCOLA()
     // A tracing is one group of the drawing, described by what made it.
     toolkit::Drawing &d = drawing();
     d.beginGroup();
+    m_boxRepaired = {};
     std::optional<plot::TracingRecord> record = plot::CALCOLA(values, given, m_shared.Miocolor, *this, m_dots);
-    d.endGroup(record ? std::make_shared<document::TracingGroupRecord>(m_document.ratio(), std::move(*record))
-                      : nullptr);
+    std::shared_ptr<document::TracingGroupRecord> made;
+    if (record) {
+        made = std::make_shared<document::TracingGroupRecord>(m_document.ratio(), std::move(*record));
+        made->number = document::nextTracingNumber(d.model());
+        made->boxRepaired = m_boxRepaired;
+    }
+    d.endGroup(std::move(made));
 }
 
 void Form4::followScale()
@@ -445,6 +454,12 @@ void Form4::showTracingList()
                 [this](std::size_t entry) { m_document.remove(entry); });
         // It goes with the plot window, and with the program's end.
         connect(this, &Window::hiddenByToolkit, m_list, &QWidget::close);
+        // Beside the designed controls, not over them.
+        QRect controls;
+        for (const QWidget *control : {static_cast<QWidget *>(Command1), static_cast<QWidget *>(Command2),
+                                       static_cast<QWidget *>(Command3), static_cast<QWidget *>(Frame1)})
+            controls |= QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+        m_list->placeBeside(controls);
     }
     m_list->follow(drawing().model());
     m_list->showRequest();
@@ -477,12 +492,12 @@ void Form4::historyChanged()
 
 double Form4::LeggiText1()
 {
-    return readIncrement(*Text1, text::kIncrementOANotANumber);
+    return readIncrement(*Text1, text::kIncrementOANotANumber, m_boxRepaired[0]);
 }
 
 double Form4::LeggiText2()
 {
-    return readIncrement(*Text2, text::kIncrementABNotANumber);
+    return readIncrement(*Text2, text::kIncrementABNotANumber, m_boxRepaired[1]);
 }
 
 void Form4::message(plot::Message message)

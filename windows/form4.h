@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "document/plotdocument.h"
 #include "document/sharedvalues.h"
 #include "plot/tracing.h"
@@ -141,6 +143,8 @@ private:
     TracingList *m_list = nullptr;
     QMenu *m_recentMenu = nullptr;
     QString m_lessonPath;
+    // The increment boxes the tracing under way repaired.
+    std::array<bool, 2> m_boxRepaired{};
 };
 
 } // namespace windows
