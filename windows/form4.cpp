@@ -1,5 +1,6 @@
 #include "windows/form4.h"
 
+#include "document/guidetext.h"
 #include "document/lessondrawing.h"
 #include "document/picturetext.h"
 #include "document/records.h"
@@ -17,6 +18,7 @@
 #include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
 #include "windows/dottip.h"
+#include "windows/guide.h"
 #include "windows/player.h"
 #include "windows/plotactions.h"
 #include "windows/texts.h"
@@ -51,7 +53,7 @@ double readIncrement(QLineEdit &box, const QString &complaint, bool &repaired)
 }
 
 // The groups of the drawing's context menu, in order.
-enum MenuGroup { Drawing, Data, Files };
+enum MenuGroup { Drawing, Data, Files, Help };
 
 // The lessons last opened or saved, kept in the settings.
 toolkit::RecentFiles recentLessons()
@@ -190,6 +192,11 @@ void Form4::makeActions()
          .group = Files,
          .enabled = [this] { return !m_recentMenu->isEmpty(); },
          .made = m_recentMenu->menuAction()},
+        {.caption = document::text::kGuide,
+         .keys = {QKeySequence(Qt::Key_F1)},
+         .handler = [this] { showGuide(); },
+         .before = Before::Nothing,
+         .group = Help},
     };
     for (const PlotActions::Entry &entry : table)
         m_actions->add(entry);
@@ -463,6 +470,15 @@ void Form4::showTracingList()
     }
     m_list->follow(drawing().model());
     m_list->showRequest();
+}
+
+void Form4::showGuide()
+{
+    if (m_guide == nullptr) {
+        m_guide = new Guide(this);
+        connect(this, &Window::hiddenByToolkit, m_guide, &QWidget::close);
+    }
+    m_guide->showRequest();
 }
 
 void Form4::copyData()

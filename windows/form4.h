@@ -20,6 +20,7 @@ struct Lesson;
 
 namespace windows {
 
+class Guide;
 class PlotActions;
 class Player;
 class TracingList;
@@ -99,6 +100,9 @@ public:
     void showTracingList();
     void copyData();
     void saveData();
+    // The guide (F1, "Guida"): a window beside this one, made when first opened.
+    void showGuide();
+    Guide *guide() const { return m_guide; }
 
     // Closes whatever is shown over the drawing, so that it is exactly the
     // drawing again: before the drawing changes or the window is left.
@@ -142,6 +146,7 @@ private:
     QAction *m_redo = nullptr;
     TracingList *m_list = nullptr;
     QMenu *m_recentMenu = nullptr;
+    Guide *m_guide = nullptr;
     QString m_lessonPath;
     // The increment boxes the tracing under way repaired.
     std::array<bool, 2> m_boxRepaired{};

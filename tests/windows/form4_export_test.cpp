@@ -92,7 +92,8 @@ TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopySavePrintAndPreview)
                                     QStringLiteral("Stampa…\tCtrl+P"), QStringLiteral("Anteprima di stampa…\tCtrl+Shift+P"),
                                     QStringLiteral("Salva lezione\tCtrl+S"),
                                     QStringLiteral("Salva lezione con nome…\tCtrl+Shift+S"),
-                                    QStringLiteral("Apri lezione…\tCtrl+O"), QStringLiteral("Lezioni recenti\t")}));
+                                    QStringLiteral("Apri lezione…\tCtrl+O"), QStringLiteral("Lezioni recenti\t"),
+                                    QStringLiteral("\t"), QStringLiteral("Guida\tF1")}));
     EXPECT_EQ(dialog.asked, 1);
     EXPECT_EQ(dialog.askedCaption, QStringLiteral("Esporta immagine"));
 }
