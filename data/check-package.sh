@@ -43,6 +43,7 @@ expected=(
     "./usr/share/icons/hicolor/scalable/apps/$id.svg"
     "./usr/share/mime/packages/$id.xml"
     ./usr/share/man/man1/morvelta.1
+    ./usr/share/man/it/man1/morvelta.1
 )
 for size in 16 24 32 48 64 128 256; do
     expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png")

@@ -228,16 +228,19 @@ QString commandLineHelp(const QStringList &formats)
                "\n"
                "MORVELTA traccia le curve piane generate da due segmenti.\n"
                "\n"
-               "  LEZIONE                    una lezione salvata (.morvelta): il programma si apre\n"
-               "                             sulla finestra del grafico, con il disegno e i valori\n"
-               "                             della lezione\n"
-               "  --export USCITA            scrive il disegno della lezione nel file USCITA, senza\n"
-               "                             aprire finestre; il formato segue l'estensione: %1\n"
-               "  --size LARGHEZZAxALTEZZA   la dimensione del disegno in pixel (1920x1080 se non è data)\n"
-               "  -h, --help                 mostra questo aiuto\n"
-               "  -v, --version              mostra la versione\n"
+               "  LEZIONE                   una lezione salvata (.morvelta): il programma si\n"
+               "                            apre sulla finestra del grafico, con il disegno e\n"
+               "                            i valori della lezione\n"
+               "  --export USCITA           scrive il disegno della lezione nel file USCITA,\n"
+               "                            senza aprire finestre; il formato segue\n"
+               "                            l'estensione: %1\n"
+               "  --size LARGHEZZAxALTEZZA  la dimensione del disegno in pixel (1920x1080\n"
+               "                            se non è data)\n"
+               "  -h, --help                mostra questo aiuto\n"
+               "  -v, --version             mostra la versione\n"
                "\n"
-               "Stato d'uscita: 0 riuscito, 1 lezione inutilizzabile o file non scritto, 2 uso sbagliato.\n")
+               "Stato d'uscita: 0 riuscito, 1 lezione inutilizzabile o file non scritto,\n"
+               "2 uso sbagliato.\n")
         .arg(formats.join(QStringLiteral(", ")));
 }
 

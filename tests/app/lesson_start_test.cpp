@@ -18,6 +18,9 @@
 #include "windows/form4.h"
 #include "windows/texts.h"
 
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -197,6 +200,30 @@ TEST_F(LessonStartTest, ALessonThatCannotBeUsedIsReportedAndTheTitleWindowOpens)
     EXPECT_FALSE(program.hasForm2());
     EXPECT_FALSE(program.hasForm3());
     EXPECT_FALSE(program.hasForm4());
+}
+
+// Started from a lesson, the plot window shows the program's icon, and the
+// drawing belongs to the lesson's file: Ctrl+S rewrites it, and a change asks
+// before ESCI.
+TEST_F(LessonStartTest, StartedFromALessonTheWindowHasTheIconAndTheLessonIsItsDocument)
+{
+    dialog.path = file("lezione1.morvelta");
+    roadToThePlot().saveLessonAs();
+    ASSERT_TRUE(QFileInfo::exists(dialog.path));
+
+    restart();
+    QApplication::setWindowIcon(QIcon());
+    app::start(registry(), dialog.path);
+    windows::Form4 &plot = registry().form4();
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
+    EXPECT_EQ(plot.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    EXPECT_EQ(plot.lessonPath(), QFileInfo(dialog.path).absoluteFilePath());
+    EXPECT_FALSE(plot.hasUnsavedChanges());
+    click(plot.Command5);
+    messages().answer = toolkit::MessageBox::Choice::Cancel;
+    click(plot.Command3);
+    EXPECT_EQ(messages().questions, QStringList(QStringLiteral("Salvare le modifiche alla lezione «lezione1»?")));
+    EXPECT_FALSE(registry().endRequested());
 }
 
 } // namespace

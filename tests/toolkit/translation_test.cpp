@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -109,6 +110,45 @@ TEST_F(ItalianTest, NumbersKeepTheRegionalSettings)
     EXPECT_EQ(toolkit::doubleToText(1.5), QStringLiteral("1.5"));
     testing_support::useLocale(QLocale(QLocale::Italian, QLocale::Italy));
     EXPECT_EQ(toolkit::doubleToText(1.5), QStringLiteral("1,5"));
+}
+
+// The program's own boxes: as wide as their title at least, and the question
+// before work is lost with its three answers, Escape meaning "Annulla".
+TEST_F(ItalianTest, TheRealBoxesFitTheirTitleAndTheQuestionAnswersEscapeWithAnnulla)
+{
+    toolkit::MessageBox::replace(nullptr);
+    const QString title = QStringLiteral("MORVELTA");
+    int width = 0;
+    int titleWidth = 0;
+    QStringList answers;
+    const auto look = [&](bool pressEscape) {
+        QTimer::singleShot(0, [&, pressEscape] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            width = box->width();
+            titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+            answers.clear();
+            for (QAbstractButton *button : box->buttons())
+                answers << button->text();
+            if (pressEscape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->buttons().constFirst()->click();
+        });
+    };
+    look(false);
+    toolkit::message(title, QStringLiteral("Ok"));
+    EXPECT_GE(width, titleWidth);
+    EXPECT_GT(titleWidth, 0);
+
+    look(true);
+    const auto choice = toolkit::askToSave(title, QStringLiteral("Salvare le modifiche alla lezione «lezione1»?"));
+    EXPECT_EQ(choice, toolkit::MessageBox::Choice::Cancel);
+    answers.sort();
+    EXPECT_EQ(answers, QStringList({QStringLiteral("Annulla"), QStringLiteral("Non salvare"), QStringLiteral("Salva")}));
+    EXPECT_GE(width, titleWidth);
+    toolkit::MessageBox::replace(&testing_support::messages());
 }
 
 } // namespace

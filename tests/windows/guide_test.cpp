@@ -9,6 +9,7 @@
 #include "windows/guide.h"
 
 #include <QAction>
+#include <QFile>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -43,22 +44,43 @@ TEST_F(GuideTest, F1OpensTheGuideWithoutASetUpAndEscapeClosesIt)
     EXPECT_EQ(program().current(), &form);
 }
 
-// Every key of the plot window's actions is in the guide, as a user reads it.
-TEST_F(GuideTest, TheGuideNamesEveryKeyOfThePlotWindow)
+QString fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Every key of the plot window's actions is in the guide and in both manual
+// pages, as a user reads it (Shift is "Maiusc" on an Italian keyboard).
+TEST_F(GuideTest, TheGuideAndTheManualPagesNameEveryKeyOfThePlotWindow)
 {
     windows::Form4 &form = open();
     QTextDocument read;
     read.setHtml(document::text::guide());
-    const QString guide = read.toPlainText();
-    int keys = 0;
-    for (const QAction *action : form.actions()) {
-        for (const QKeySequence &key : action->shortcuts()) {
-            const QString named = key.toString().replace(QStringLiteral("Shift"), QStringLiteral("Maiusc"));
-            EXPECT_TRUE(guide.contains(named)) << named.toStdString();
-            ++keys;
+    const struct {
+        const char *what;
+        QString text;
+        bool italian;
+    } readers[] = {
+        {"the guide", read.toPlainText(), true},
+        {"the manual page", fileText(QStringLiteral(MORVELTA_DATA_DIR "/morvelta.1")), false},
+        {"the Italian manual page", fileText(QStringLiteral(MORVELTA_DATA_DIR "/morvelta.it.1")), true},
+    };
+    for (const auto &reader : readers) {
+        SCOPED_TRACE(reader.what);
+        ASSERT_FALSE(reader.text.isEmpty());
+        int keys = 0;
+        for (const QAction *action : form.actions()) {
+            for (const QKeySequence &key : action->shortcuts()) {
+                QString named = key.toString();
+                if (reader.italian)
+                    named.replace(QStringLiteral("Shift"), QStringLiteral("Maiusc"));
+                EXPECT_TRUE(reader.text.contains(named)) << named.toStdString();
+                ++keys;
+            }
         }
+        EXPECT_GE(keys, 15);
     }
-    EXPECT_GE(keys, 15);
 }
 
 } // namespace
