@@ -12,23 +12,23 @@ RecentFiles::RecentFiles(QString key, int kept) : m_key(std::move(key)), m_kept(
 
 QStringList RecentFiles::paths() const
 {
-    QStringList paths = Settings()->value(m_key).toStringList();
-    paths.removeAll(QString());
-    while (paths.size() > m_kept)
-        paths.removeLast();
-    return paths;
+    QStringList kept = Settings()->value(m_key).toStringList();
+    kept.removeAll(QString());
+    while (kept.size() > m_kept)
+        kept.removeLast();
+    return kept;
 }
 
 void RecentFiles::add(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    QStringList paths = this->paths();
-    paths.removeAll(absolute);
-    paths.prepend(absolute);
-    while (paths.size() > m_kept)
-        paths.removeLast();
+    QStringList kept = paths();
+    kept.removeAll(absolute);
+    kept.prepend(absolute);
+    while (kept.size() > m_kept)
+        kept.removeLast();
     Settings settings;
-    settings->setValue(m_key, paths);
+    settings->setValue(m_key, kept);
 }
 
 } // namespace toolkit

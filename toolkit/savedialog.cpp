@@ -114,14 +114,14 @@ QString startFolder(Folder kind, const QString &workingFolder)
 {
     if (isFolder(workingFolder))
         return workingFolder;
-    if (const QString last = Settings()->value(settingsKey(kind)).toString(); isFolder(last))
+    if (QString last = Settings()->value(settingsKey(kind)).toString(); isFolder(last))
         return last;
     if (kind == Folder::Pictures) {
-        if (const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
             isFolder(pictures))
             return pictures;
     }
-    if (const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         isFolder(documents))
         return documents;
     return QDir::homePath();

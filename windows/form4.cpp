@@ -462,11 +462,10 @@ void Form4::showTracingList()
         // It goes with the plot window, and with the program's end.
         connect(this, &Window::hiddenByToolkit, m_list, &QWidget::close);
         // Beside the designed controls, not over them.
-        QRect controls;
-        for (const QWidget *control : {static_cast<QWidget *>(Command1), static_cast<QWidget *>(Command2),
-                                       static_cast<QWidget *>(Command3), static_cast<QWidget *>(Frame1)})
-            controls |= QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
-        m_list->placeBeside(controls);
+        const auto onScreen = [](const QWidget *control) {
+            return QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+        };
+        m_list->placeBeside(onScreen(Command1) | onScreen(Command2) | onScreen(Command3) | onScreen(Frame1));
     }
     m_list->follow(drawing().model());
     m_list->showRequest();
