@@ -9,16 +9,20 @@ namespace app {
 namespace {
 
 // Decoding the icon's images loads Qt's image readers, a noticeable part of
-// the start-up: the icon is set right after the first window's first frame.
+// the start-up: the icon is set right after the first window's first frame,
+// whichever of its widgets paints it (a window covered by its children, as
+// the plot window by its drawing, gets no paint of its own).
 class IconAfterFirstFrame final : public QObject {
 public:
-    using QObject::QObject;
+    explicit IconAfterFirstFrame(QWidget *window) : QObject(window), m_window(window) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
+        const auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint && !m_done && widget != nullptr && widget->window() == m_window) {
+            m_done = true;
+            qApp->removeEventFilter(this);
             QMetaObject::invokeMethod(
                 this,
                 [this] {
@@ -29,6 +33,10 @@ protected:
         }
         return false;
     }
+
+private:
+    QWidget *m_window;
+    bool m_done = false;
 };
 
 } // namespace
@@ -54,7 +62,7 @@ void identifyToDesktop(QWidget *firstWindow)
     if (firstWindow == nullptr)
         QApplication::setWindowIcon(programIcon());
     else
-        firstWindow->installEventFilter(new IconAfterFirstFrame(firstWindow));
+        qApp->installEventFilter(new IconAfterFirstFrame(firstWindow));
 }
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "app/registry.h"
 #include "app/start.h"
 #include "document/texts.h"
+#include "toolkit/translation.h"
 
 #include <QApplication>
 
@@ -36,6 +37,8 @@ int main(int argc, char *argv[])
     }
 
     QApplication application(argc, argv);
+    // All the program's words are Italian: Qt's own dialogs speak it too.
+    toolkit::speakItalian();
     // Numbers follow the user's regional settings: QLocale() is the system locale.
     app::Registry registry;
     app::start(registry, invocation.lesson, invocation.lessonNative);

@@ -22,7 +22,7 @@ void start(Registry &registry, const QString &lessonPath, const QByteArray &less
         const lesson::ReadResult read = lesson::readNativeFile(lessonNative);
         if (const auto *opened = std::get_if<lesson::Lesson>(&read)) {
             windows::Form4 &plot = registry.form4();
-            plot.loadLesson(*opened);
+            plot.loadLesson(*opened, lessonPath);
             identifyToDesktop(&plot);
             registry.showSetUp(windows::WindowName::Form4);
             return;

@@ -29,8 +29,8 @@ field() { printf '%s\n' "$info" | sed -n "s/^ $1: //p"; }
 [ "$(field Section)" = education ] || fail "section: $(field Section)"
 depends=$(field Depends)
 # Computed from the program: the C library, Qt's widgets and its print
-# support at least.
-for library in libc6 libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6; do
+# support at least; and Qt's translations, which the program loads itself.
+for library in libc6 libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 qt6-translations-l10n; do
     [[ ", $depends" == *", $library "* || ", $depends," == *", $library,"* ]] \
         || fail "Depends lacks $library: $depends"
 done
@@ -43,6 +43,7 @@ expected=(
     "./usr/share/icons/hicolor/scalable/apps/$id.svg"
     "./usr/share/mime/packages/$id.xml"
     ./usr/share/man/man1/morvelta.1
+    ./usr/share/man/it/man1/morvelta.1
 )
 for size in 16 24 32 48 64 128 256; do
     expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png")

@@ -17,7 +17,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The qpdf library the program loads when it writes a PDF (toolkit/CMakeLists.txt):
-# loaded, not linked, so dpkg-shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${MORVELTA_QPDF_PACKAGE}")
+# loaded, not linked, so dpkg-shlibdeps cannot see it; and Qt's translations,
+# with which Qt's own dialogs speak Italian, which no library of the program
+# links to. dpkg-shlibdeps adds the rest after them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${MORVELTA_QPDF_PACKAGE}, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "plot/tracing.h"
 #include "toolkit/drawingmodel.h"
 
@@ -36,6 +38,12 @@ struct TracingGroupRecord final : toolkit::GroupRecord {
     std::size_t bytes() const override { return sizeof(*this) - sizeof(tracing) + tracing.bytes(); }
     double ratio;
     plot::TracingRecord tracing;
+    // Its number in the drawing, given when it was traced (see tracings.h);
+    // 0 for a tracing of a lesson, numbered by its place.
+    long long number = 0;
+    // The increment boxes that held no number when it read them, and were
+    // set to "0": OA's, AB's.
+    std::array<bool, 2> boxRepaired{};
 };
 
 // The tracing a group of the plot window's drawing holds, if it is one.

@@ -1,5 +1,7 @@
 #include "document/texts.h"
 
+#include <algorithm>
+
 #include "toolkit/numbers.h"
 
 #include <QDir>
@@ -26,6 +28,28 @@ QString of(plot::Message message)
         return kVALdNotANumber;
     }
     return {};
+}
+
+QString saidByTracing(const std::array<bool, 2> &boxRepaired, const std::vector<plot::TracingRecord::Report> &messages)
+{
+    QStringList said;
+    if (boxRepaired[0])
+        said << kIncrementOANotANumber;
+    if (boxRepaired[1])
+        said << kIncrementABNotANumber;
+    // In the order they were first given.
+    std::vector<std::pair<plot::Message, int>> counted;
+    for (const plot::TracingRecord::Report &report : messages) {
+        auto found = std::find_if(counted.begin(), counted.end(),
+                                  [&report](const auto &c) { return c.first == report.message; });
+        if (found == counted.end())
+            counted.emplace_back(report.message, 1);
+        else
+            ++found->second;
+    }
+    for (const auto &[message, times] : counted)
+        said << (times == 1 ? of(message) : QStringLiteral("%1 × %2").arg(times).arg(of(message)));
+    return said.join(QStringLiteral("; "));
 }
 
 QString pictureNotSaved(const QString &path)
@@ -220,16 +244,19 @@ QString commandLineHelp(const QStringList &formats)
                "\n"
                "MORVELTA traccia le curve piane generate da due segmenti.\n"
                "\n"
-               "  LEZIONE                    una lezione salvata (.morvelta): il programma si apre\n"
-               "                             sulla finestra del grafico, con il disegno e i valori\n"
-               "                             della lezione\n"
-               "  --export USCITA            scrive il disegno della lezione nel file USCITA, senza\n"
-               "                             aprire finestre; il formato segue l'estensione: %1\n"
-               "  --size LARGHEZZAxALTEZZA   la dimensione dell'immagine in pixel (se non è data: 1920 di larghezza, l'altezza dal rapporto)\n"
-               "  -h, --help                 mostra questo aiuto\n"
-               "  -v, --version              mostra la versione\n"
+               "  LEZIONE                   una lezione salvata (.morvelta): il programma si\n"
+               "                            apre sulla finestra del grafico, con il disegno e\n"
+               "                            i valori della lezione\n"
+               "  --export USCITA           scrive il disegno della lezione nel file USCITA,\n"
+               "                            senza aprire finestre; il formato segue\n"
+               "                            l'estensione: %1\n"
+               "  --size LARGHEZZAxALTEZZA  la dimensione dell'immagine in pixel (se non è\n"
+               "                            data: 1920 di larghezza, l'altezza dal rapporto)\n"
+               "  -h, --help                mostra questo aiuto\n"
+               "  -v, --version             mostra la versione\n"
                "\n"
-               "Stato d'uscita: 0 riuscito, 1 lezione inutilizzabile o file non scritto, 2 uso sbagliato.\n")
+               "Stato d'uscita: 0 riuscito, 1 lezione inutilizzabile o file non scritto,\n"
+               "2 uso sbagliato.\n")
         .arg(formats.join(QStringLiteral(", ")));
 }
 
@@ -457,6 +484,16 @@ QString wouldSay(const std::vector<plot::TracingRecord::Report> &reports)
 QString familyStep(int count)
 {
     return QStringLiteral("famiglia di %1 tracciati").arg(toolkit::integerToText(count));
+}
+
+QString datedLessonName(const QDate &day)
+{
+    return QStringLiteral("lezione-%1.%2").arg(day.toString(Qt::ISODate), lesson::kSuffix);
+}
+
+QString saveChangesQuestion(const QString &lessonName)
+{
+    return QStringLiteral("Salvare le modifiche alla lezione «%1»?").arg(lessonName);
 }
 
 } // namespace document::text

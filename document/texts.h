@@ -4,6 +4,7 @@
 #include "plot/tracing.h"
 #include "toolkit/safefile.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -38,11 +39,14 @@ inline const QString kIncrementOATooLarge = QStringLiteral("Incremento OA troppo
 
 // What a tracing reports.
 QString of(plot::Message message);
+// All that a tracing said, in words, each message once with how many times
+// ("4 × fuori campo XE"), the increment boxes it repaired first.
+QString saidByTracing(const std::array<bool, 2> &boxRepaired, const std::vector<plot::TracingRecord::Report> &messages);
 
 // The drawing's pictures.
 inline const QString kCopyPicture = QStringLiteral("Copia immagine");
-inline const QString kSavePicture = QStringLiteral("Salva immagine…");
-inline const QString kSavePictureCaption = QStringLiteral("Salva immagine");
+inline const QString kExportPicture = QStringLiteral("Esporta immagine…");
+inline const QString kExportPictureCaption = QStringLiteral("Esporta immagine");
 inline const QString kSuggestedPicture = QStringLiteral("morvelta.png");
 inline const QString kPngFilter = QStringLiteral("Immagine PNG (*.png)");
 inline const QString kSvgFilter = QStringLiteral("Disegno vettoriale SVG (*.svg)");
@@ -72,11 +76,17 @@ QString colourName(int paletteIndex);
 // from the crossing of the axes, and the constants and increments.
 QString dotDescription(const plot::TracingRecord &tracing, int number, std::uint16_t label);
 // Lessons, saved and opened in the plot window.
-inline const QString kSaveLesson = QStringLiteral("Salva lezione…");
+// The lesson the drawing belongs to is saved again in place; the first time,
+// and "con nome", the dialog asks where, proposing a name from the day.
+inline const QString kSaveLesson = QStringLiteral("Salva lezione");
+inline const QString kSaveLessonAs = QStringLiteral("Salva lezione con nome…");
 inline const QString kOpenLesson = QStringLiteral("Apri lezione…");
+inline const QString kRecentLessons = QStringLiteral("Lezioni recenti");
 inline const QString kSaveLessonCaption = QStringLiteral("Salva lezione");
 inline const QString kOpenLessonCaption = QStringLiteral("Apri lezione");
-inline const QString kSuggestedLesson = QStringLiteral("lezione.morvelta");
+QString datedLessonName(const QDate &day);
+// Asked before a lesson's changes since it was saved or opened are lost.
+QString saveChangesQuestion(const QString &lessonName);
 inline const QString kLessonFilter = QStringLiteral("Lezione MORVELTA (*.morvelta)");
 QString lessonNotSaved(const QString &path);
 // Why the lesson in a file cannot be used.
@@ -159,6 +169,7 @@ inline const QString kTracingListName = QStringLiteral("Tracciati");
 inline const QString kTracingListHelp =
     QStringLiteral("La casella di un tracciato lo mostra o lo nasconde; Elimina lo toglie dal disegno.");
 inline const QString kDeleteTracing = QStringLiteral("Elimina");
+inline const QString kCloseTracingList = QStringLiteral("Chiudi");
 // Its columns, in order.
 inline const QStringList kTracingListColumns = {
     QStringLiteral("N."),         QStringLiteral("Colore 1 e 2"),  QStringLiteral("Colore E"),

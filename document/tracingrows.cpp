@@ -99,6 +99,9 @@ QVariant TracingRows::data(const QModelIndex &index, int role) const
     // The colours of its last step: of all its steps but the first, when
     // the counter wrapped after it.
     const int colour = tracing.colourAt(tracing.steps - 1);
+    // The whole text where a narrow column cuts it.
+    if (role == Qt::ToolTipRole)
+        return data(index, Qt::DisplayRole);
     if (role == Qt::CheckStateRole && index.column() == Number)
         return r.hidden ? Qt::Unchecked : Qt::Checked;
     if (role == Qt::DecorationRole && (index.column() == Colours || index.column() == ColourE))
@@ -124,7 +127,7 @@ QVariant TracingRows::data(const QModelIndex &index, int role) const
     case Points:
         return toolkit::integerToText(static_cast<long long>(r.group->dots().size()));
     case Messages:
-        return toolkit::integerToText(static_cast<long long>(tracing.messages.size()));
+        return text::saidByTracing(r.made->boxRepaired, tracing.messages);
     }
     return {};
 }

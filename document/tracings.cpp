@@ -7,13 +7,14 @@ namespace document {
 
 namespace {
 
-// The tracing's number: how many groups of the drawing up to it are tracings.
+// The number of the tracing whose group is at the index.
 int numberOf(const toolkit::DrawingModel &model, std::size_t index)
 {
-    int number = 0;
-    for (std::size_t i = 0; i <= index; ++i)
-        number += tracingOf(*model.entries()[i].group) != nullptr ? 1 : 0;
-    return number;
+    for (const NumberedTracing &tracing : tracingsOf(model)) {
+        if (tracing.index == index)
+            return static_cast<int>(tracing.number);
+    }
+    return 0;
 }
 
 } // namespace
@@ -24,10 +25,19 @@ std::vector<NumberedTracing> tracingsOf(const toolkit::DrawingModel &model)
     long long number = 0;
     for (std::size_t i = 0; i < model.entries().size(); ++i) {
         const toolkit::DrawingModel::Entry &entry = model.entries()[i];
-        if (const TracingGroupRecord *record = tracingOf(*entry.group))
-            tracings.push_back({i, ++number, record, &entry});
+        if (const TracingGroupRecord *record = tracingOf(*entry.group)) {
+            // The number given when traced; else the next after the one before.
+            number = record->number > number ? record->number : number + 1;
+            tracings.push_back({i, number, record, &entry});
+        }
     }
     return tracings;
+}
+
+long long nextTracingNumber(const toolkit::DrawingModel &model)
+{
+    const std::vector<NumberedTracing> tracings = tracingsOf(model);
+    return tracings.empty() ? 1 : tracings.back().number + 1;
 }
 
 std::optional<TracingDot> tracingDotAt(const toolkit::Drawing &drawing, QPoint logical)

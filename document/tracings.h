@@ -12,10 +12,11 @@ namespace toolkit {
 class Drawing;
 }
 
-// The tracings of the plot window's drawing and their numbers. A tracing's
-// number is its place among the drawing's tracings, hidden ones included,
-// counted from 1: the list, the tooltips, the table of numbers and the
-// pictures' lines all take it from here.
+// The tracings of the plot window's drawing and their numbers. A tracing
+// keeps its number for as long as it is in the drawing: counted from 1 since
+// the last clear, hidden ones included, and a deleted one leaves a gap. The
+// list, the tooltips, the table of numbers and the pictures' lines all take
+// it from here. A lesson's tracings are numbered by their place.
 
 namespace document {
 
@@ -31,6 +32,9 @@ struct NumberedTracing {
 
 // Every tracing of the drawing, oldest first.
 std::vector<NumberedTracing> tracingsOf(const toolkit::DrawingModel &model);
+
+// The number of a tracing added to the drawing now: one past the newest.
+long long nextTracingNumber(const toolkit::DrawingModel &model);
 
 // A dot of a tracing, found in the drawing's model.
 struct TracingDot {

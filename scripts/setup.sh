@@ -16,6 +16,8 @@ packages=(
     qt6-base-dev libgl-dev libxcb1-dev
     # A PDF's subject in its information dictionary.
     libqpdf-dev
+    # Qt's own words in Italian: the file and print dialogs, a text box's menu.
+    qt6-translations-l10n
     fonts-liberation fonts-dejavu-core
 )
 case $purpose in

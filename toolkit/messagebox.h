@@ -11,8 +11,15 @@ namespace toolkit {
 // put a recorder in its place.
 class MessageBox {
 public:
+    // The answers to the question before unsaved work is lost.
+    enum class Choice { Save, Discard, Cancel };
+
     virtual ~MessageBox() = default;
     virtual void show(const QString &title, const QString &text) = 0;
+    // The question with "Salva", "Non salvare" and "Annulla" (Escape), as
+    // modal as the message; a box that cannot ask answers Cancel, which
+    // loses nothing.
+    virtual Choice askToSave(const QString &title, const QString &question);
 
     // The box in use; the real one unless a test has replaced it.
     static MessageBox &current();
@@ -52,5 +59,7 @@ void setOwnerOfLastResort(QWidget *(*owner)());
 
 // Shows a text in the current box.
 void message(const QString &title, const QString &text);
+// Asks the current box whether to save first.
+MessageBox::Choice askToSave(const QString &title, const QString &question);
 
 } // namespace toolkit

@@ -1,6 +1,7 @@
 #include "toolkit/savedialog.h"
 
 #include "toolkit/messagebox.h"
+#include "toolkit/settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,11 +60,28 @@ public:
 
 SaveDialog *replacement = nullptr;
 
-QDir startIn(Folder folder)
+QString settingsKey(Folder kind)
 {
-    const QString path = QStandardPaths::writableLocation(
-        folder == Folder::Documents ? QStandardPaths::DocumentsLocation : QStandardPaths::PicturesLocation);
-    return {path.isEmpty() ? QDir::homePath() : path};
+    switch (kind) {
+    case Folder::Pictures:
+        return QStringLiteral("folders/pictures");
+    case Folder::Lessons:
+        return QStringLiteral("folders/lessons");
+    case Folder::Data:
+        break;
+    }
+    return QStringLiteral("folders/data");
+}
+
+bool isFolder(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isAbsolute() && QFileInfo(path).isDir();
+}
+
+void remember(Folder kind, const QString &chosen)
+{
+    Settings settings;
+    settings->setValue(settingsKey(kind), QFileInfo(chosen).absolutePath());
 }
 
 } // namespace
@@ -97,12 +115,29 @@ void SaveDialog::preview(QPrinter & /*printer*/, const QString & /*caption*/,
 {
 }
 
+QString startFolder(Folder kind, const QString &workingFolder)
+{
+    if (isFolder(workingFolder))
+        return workingFolder;
+    if (QString last = Settings()->value(settingsKey(kind)).toString(); isFolder(last))
+        return last;
+    if (kind == Folder::Pictures) {
+        if (QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+            isFolder(pictures))
+            return pictures;
+    }
+    if (QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        isFolder(documents))
+        return documents;
+    return QDir::homePath();
+}
+
 std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &suggestedName,
-                                      const std::vector<FileType> &types, Folder folder)
+                                      const std::vector<FileType> &types, Folder kind, const QString &workingFolder)
 {
     if (types.empty())
         return std::nullopt;
-    const QString suggested = startIn(folder).filePath(suggestedName);
+    const QString suggested = QDir(startFolder(kind, workingFolder)).filePath(suggestedName);
     QStringList filters;
     for (const FileType &type : types)
         filters << type.filter;
@@ -116,6 +151,7 @@ std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &sug
     }
     if (path.isEmpty())
         return std::nullopt;
+    remember(kind, path);
     const QString suffix = QFileInfo(path).suffix().toLower();
     for (std::size_t i = 0; i < types.size(); ++i) {
         if (suffix == types[i].suffix)
@@ -128,15 +164,17 @@ std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &sug
     return ChosenFile{path + QLatin1Char('.') + types.front().suffix, 0};
 }
 
-std::optional<QString> askOpenFile(const QString &caption, const FileType &type, Folder folder)
+std::optional<QString> askOpenFile(const QString &caption, const FileType &type, Folder kind,
+                                   const QString &workingFolder)
 {
     QString path;
     {
         const ModalScope open;
-        path = SaveDialog::current().getOpenFileName(caption, startIn(folder).path(), type.filter);
+        path = SaveDialog::current().getOpenFileName(caption, startFolder(kind, workingFolder), type.filter);
     }
     if (path.isEmpty())
         return std::nullopt;
+    remember(kind, path);
     return path;
 }
 

@@ -60,20 +60,28 @@ struct ChosenFile {
     std::size_t type; // into the types offered
 };
 
-// The folder a dialog starts in: the user's pictures or documents folder, or
-// the home folder where there is none.
-enum class Folder { Pictures, Documents };
+// The kind of file a dialog is for, each with the folder it starts in: the
+// folder the user works in when the caller knows one (the open lesson's);
+// else the last folder chosen for that kind, remembered from one run to the
+// next; else the desktop's pictures folder (for pictures) or documents
+// folder, where it exists; else the home folder. Never the program's
+// working folder.
+enum class Folder { Pictures, Lessons, Data };
+QString startFolder(Folder kind, const QString &workingFolder = {});
 
 // Asks the current dialog where to save a file of one of the types, the first
-// type offered first, suggesting the name in the folder; nothing when the
-// user cancels. A name that ends in one of the suffixes is of that type; any
-// other gets the suffix of the filter chosen.
+// type offered first, suggesting the name in the kind's start folder; nothing
+// when the user cancels. A name that ends in one of the suffixes is of that
+// type; any other gets the suffix of the filter chosen. The folder chosen is
+// remembered for the kind.
 std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &suggestedName,
-                                      const std::vector<FileType> &types, Folder folder = Folder::Pictures);
+                                      const std::vector<FileType> &types, Folder kind = Folder::Pictures,
+                                      const QString &workingFolder = {});
 
 // Asks the current dialog which file of a type to open, starting in the
-// folder; nothing when the user cancels.
-std::optional<QString> askOpenFile(const QString &caption, const FileType &type, Folder folder);
+// kind's start folder; nothing when the user cancels.
+std::optional<QString> askOpenFile(const QString &caption, const FileType &type, Folder kind,
+                                   const QString &workingFolder = {});
 
 // Writes the whole file through the safe writer (toolkit/safefile.h), which
 // replaces it only once all of it is on the disk; otherwise the file is as

@@ -1,21 +1,27 @@
 #include "windows/form4.h"
 
+#include "document/guidetext.h"
+#include "document/lessondrawing.h"
 #include "document/picturetext.h"
 #include "document/records.h"
 #include "document/tracingdata.h"
+#include "document/tracings.h"
 #include "lesson/lesson.h"
 #include "plot/precision.h"
 #include "toolkit/accessible.h"
 #include "toolkit/busycursor.h"
 #include "toolkit/button.h"
 #include "toolkit/drawingexport.h"
+#include "toolkit/messagebox.h"
 #include "toolkit/numbers.h"
+#include "toolkit/recentfiles.h"
 #include "toolkit/savedialog.h"
 #include "toolkit/screenratio.h"
 #include "toolkit/surface.h"
 #include "windows/calibratescreen.h"
 #include "windows/dottip.h"
 #include "windows/explorer.h"
+#include "windows/guide.h"
 #include "windows/player.h"
 #include "windows/plotactions.h"
 #include "windows/texts.h"
@@ -24,27 +30,39 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCursor>
+#include <QDate>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSessionManager>
 
 namespace windows {
 
 namespace {
 
-// An increment box: a text that is not a number is reported and replaced by "0".
-double readIncrement(QLineEdit &box, const QString &complaint)
+// An increment box: a text that is not a number is reported and replaced by
+// "0", which the tracing's record notes.
+double readIncrement(QLineEdit &box, const QString &complaint, bool &repaired)
 {
     if (!toolkit::isNumeric(box.text())) {
         tell(complaint);
         box.setText(toolkit::intToText(0));
+        repaired = true;
     }
     return toolkit::toDouble(box.text());
 }
 
 // The groups of the drawing's context menu, in order.
-enum MenuGroup { Drawing, Data, Files };
+enum MenuGroup { Drawing, Data, Files, Help };
+
+// The lessons last opened or saved, kept in the settings.
+toolkit::RecentFiles recentLessons()
+{
+    return toolkit::RecentFiles(QStringLiteral("recentLessons"));
+}
 
 } // namespace
 
@@ -97,6 +115,18 @@ Form4::Form4(Navigator &navigator, document::SharedValues &shared)
         Command3_Click();
     });
     connect(Command5, &QPushButton::clicked, this, &Form4::Command5_Click);
+
+    // The desktop session ending asks, as ESCI does, before a lesson's
+    // changes are lost; "Annulla" keeps the session going where it may.
+    // Where the session manager lets nobody ask, nothing is written without
+    // the user's word.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &session) {
+        if (!hasUnsavedChanges() || !session.allowsInteraction())
+            return;
+        if (!mayLoseChanges())
+            session.cancel();
+        session.release();
+    });
 }
 
 void Form4::makeActions()
@@ -108,6 +138,9 @@ void Form4::makeActions()
     QUndoStack &stack = m_document.history().stack();
     m_undo = stack.createUndoAction(this, text::kUndo);
     m_redo = stack.createRedoAction(this, text::kRedo);
+    m_recentMenu = new QMenu(text::kRecentLessons, this);
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &Form4::listRecentLessons);
+    listRecentLessons();
 
     // A text box claims Ctrl+C, Ctrl+Z and Ctrl+Shift+Z for its own text
     // before any of these keys.
@@ -155,20 +188,36 @@ void Form4::makeActions()
          .handler = [this] { saveData(); },
          .group = Data},
         {.caption = text::kCopyPicture, .keys = {QKeySequence::Copy}, .handler = [this] { copyPicture(); }, .group = Files},
-        {.caption = text::kSavePicture, .keys = {QKeySequence::Save}, .handler = [this] { savePicture(); }, .group = Files},
+        {.caption = text::kExportPicture,
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_E)},
+         .handler = [this] { savePicture(); },
+         .group = Files},
         {.caption = text::kPrint, .keys = {QKeySequence::Print}, .handler = [this] { print(); }, .group = Files},
         {.caption = text::kPrintPreview,
          .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
          .handler = [this] { printPreview(); },
          .group = Files},
         {.caption = text::kSaveLesson,
-         .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+         .keys = {QKeySequence(Qt::CTRL | Qt::Key_S)},
          .handler = [this] { saveLesson(); },
+         .group = Files},
+        {.caption = text::kSaveLessonAs,
+         .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+         .handler = [this] { saveLessonAs(); },
          .group = Files},
         {.caption = text::kOpenLesson,
          .keys = {QKeySequence(Qt::CTRL | Qt::Key_O)},
          .handler = [this] { openLesson(); },
          .group = Files},
+        {.handler = [] {},
+         .group = Files,
+         .enabled = [this] { return !m_recentMenu->isEmpty(); },
+         .made = m_recentMenu->menuAction()},
+        {.caption = document::text::kGuide,
+         .keys = {QKeySequence(Qt::Key_F1)},
+         .handler = [this] { showGuide(); },
+         .before = Before::Nothing,
+         .group = Help},
     };
     for (const PlotActions::Entry &entry : table)
         m_actions->add(entry);
@@ -192,9 +241,15 @@ void Form4::CALCOLA()
     // A tracing is one group of the drawing, described by what made it.
     toolkit::Drawing &d = drawing();
     d.beginGroup();
+    m_boxRepaired = {};
     std::optional<plot::TracingRecord> record = plot::CALCOLA(values, given, m_shared.Miocolor, *this, m_dots);
-    d.endGroup(record ? std::make_shared<document::TracingGroupRecord>(m_document.ratio(), std::move(*record))
-                      : nullptr);
+    std::shared_ptr<document::TracingGroupRecord> made;
+    if (record) {
+        made = std::make_shared<document::TracingGroupRecord>(m_document.ratio(), std::move(*record));
+        made->number = document::nextTracingNumber(d.model());
+        made->boxRepaired = m_boxRepaired;
+    }
+    d.endGroup(std::move(made));
 }
 
 void Form4::followScale()
@@ -271,7 +326,8 @@ void Form4::Command2_Click()
 
 void Form4::Command3_Click()
 {
-    m_navigator.end();
+    if (mayLoseChanges())
+        m_navigator.end();
 }
 
 void Form4::Command5_Click()
@@ -291,7 +347,9 @@ void Form4::savePicture()
                                                   {text::kPdfFilter, QStringLiteral("pdf")}};
     const toolkit::ImageFormat formats[] = {toolkit::ImageFormat::Png, toolkit::ImageFormat::Svg,
                                             toolkit::ImageFormat::Pdf};
-    const auto chosen = toolkit::askSaveFile(text::kSavePictureCaption, text::kSuggestedPicture, types);
+    const auto chosen = toolkit::askSaveFile(text::kExportPictureCaption,
+                                             proposedName(text::kSuggestedPicture, QStringLiteral("png")), types,
+                                             toolkit::Folder::Pictures, workingFolder());
     if (!chosen)
         return;
     const toolkit::WriteResult saved =
@@ -319,32 +377,72 @@ void Form4::printPreview()
 
 void Form4::saveLesson()
 {
-    // A lesson that could not be opened again is not saved at all.
-    const std::variant<QByteArray, lesson::Error> written = lesson::writeWithinLimits(lesson());
+    if (m_lessonPath.isEmpty())
+        saveLessonAs();
+    else
+        writeLesson(m_lessonPath);
+}
+
+void Form4::saveLessonAs()
+{
+    // A lesson that could not be opened again is not offered a file at all.
+    if (!lessonBytes())
+        return;
+    const QString name = m_lessonPath.isEmpty() ? text::datedLessonName(QDate::currentDate())
+                                                : QFileInfo(m_lessonPath).fileName();
+    const auto chosen = toolkit::askSaveFile(text::kSaveLessonCaption, name, {{text::kLessonFilter, lesson::kSuffix}},
+                                             toolkit::Folder::Lessons, workingFolder());
+    if (chosen)
+        writeLesson(chosen->path);
+}
+
+std::optional<QByteArray> Form4::lessonBytes()
+{
+    std::variant<QByteArray, lesson::Error> written = lesson::writeWithinLimits(lesson());
     if (const auto *refused = std::get_if<lesson::Error>(&written)) {
         tell(text::withReason(text::kLessonNotSavable, text::lessonProblem(*refused)));
-        return;
+        return std::nullopt;
     }
-    const auto chosen = toolkit::askSaveFile(text::kSaveLessonCaption, text::kSuggestedLesson,
-                                             {{text::kLessonFilter, lesson::kSuffix}}, toolkit::Folder::Documents);
-    if (!chosen)
-        return;
-    const toolkit::WriteResult saved = toolkit::saveFile(chosen->path, std::get<QByteArray>(written));
-    if (!saved)
-        tell(text::withReason(text::lessonNotSaved(chosen->path), text::whyNotWritten(saved)));
+    return std::get<QByteArray>(std::move(written));
+}
+
+bool Form4::writeLesson(const QString &path)
+{
+    const std::optional<QByteArray> bytes = lessonBytes();
+    if (!bytes)
+        return false;
+    const toolkit::WriteResult saved = toolkit::saveFile(path, *bytes);
+    if (!saved) {
+        tell(text::withReason(text::lessonNotSaved(path), text::whyNotWritten(saved)));
+        return false;
+    }
+    belongTo(path);
+    return true;
 }
 
 void Form4::openLesson()
 {
-    const auto path = toolkit::askOpenFile(text::kOpenLessonCaption, {text::kLessonFilter, lesson::kSuffix},
-                                           toolkit::Folder::Documents);
-    if (!path)
+    if (!mayLoseChanges())
         return;
-    const lesson::ReadResult read = lesson::readFile(*path);
+    const auto path = toolkit::askOpenFile(text::kOpenLessonCaption, {text::kLessonFilter, lesson::kSuffix},
+                                           toolkit::Folder::Lessons, workingFolder());
+    if (path)
+        openLessonFile(*path);
+}
+
+void Form4::openRecentLesson(const QString &path)
+{
+    if (mayLoseChanges())
+        openLessonFile(path);
+}
+
+void Form4::openLessonFile(const QString &path)
+{
+    const lesson::ReadResult read = lesson::readFile(path);
     if (const auto *refused = std::get_if<lesson::Error>(&read))
-        tell(text::lessonRefused(*path, *refused));
+        tell(text::lessonRefused(path, *refused));
     else
-        loadLesson(std::get<lesson::Lesson>(read));
+        loadLesson(std::get<lesson::Lesson>(read), path);
 }
 
 lesson::Lesson Form4::lesson() const
@@ -352,7 +450,7 @@ lesson::Lesson Form4::lesson() const
     return m_document.lesson({toolkit::numberInText(Text1->text()), toolkit::numberInText(Text2->text())});
 }
 
-void Form4::loadLesson(const lesson::Lesson &opened)
+void Form4::loadLesson(const lesson::Lesson &opened, const QString &path)
 {
     // A screen calibrated before draws the lesson at its own ratio; one never
     // calibrated, at the lesson's.
@@ -364,6 +462,63 @@ void Form4::loadLesson(const lesson::Lesson &opened)
     followScale();
     Text1->setText(toolkit::doubleToText(opened.increments[0]));
     Text2->setText(toolkit::doubleToText(opened.increments[1]));
+    if (!path.isEmpty())
+        belongTo(path);
+}
+
+void Form4::belongTo(const QString &path)
+{
+    m_lessonPath = QFileInfo(path).absoluteFilePath();
+    m_document.history().stack().setClean();
+    recentLessons().add(m_lessonPath);
+    listRecentLessons();
+}
+
+bool Form4::hasUnsavedChanges() const
+{
+    return !m_lessonPath.isEmpty() && !m_document.history().stack().isClean();
+}
+
+bool Form4::mayLoseChanges()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    closeOverlays();
+    switch (toolkit::askToSave(text::kProgramTitle,
+                               text::saveChangesQuestion(QFileInfo(m_lessonPath).completeBaseName()))) {
+    case toolkit::MessageBox::Choice::Save:
+        return writeLesson(m_lessonPath);
+    case toolkit::MessageBox::Choice::Discard:
+        return true;
+    case toolkit::MessageBox::Choice::Cancel:
+        break;
+    }
+    return false;
+}
+
+QString Form4::workingFolder() const
+{
+    return m_lessonPath.isEmpty() ? QString() : QFileInfo(m_lessonPath).absolutePath();
+}
+
+QString Form4::proposedName(const QString &otherwise, const QString &suffix) const
+{
+    return m_lessonPath.isEmpty() ? otherwise
+                                  : QFileInfo(m_lessonPath).completeBaseName() + QLatin1Char('.') + suffix;
+}
+
+void Form4::listRecentLessons()
+{
+    m_recentMenu->clear();
+    for (const QString &path : recentLessons().paths()) {
+        QAction *entry = m_recentMenu->addAction(QFileInfo(path).fileName(), this,
+                                                 [this, path] { openRecentLesson(path); });
+        entry->setToolTip(path);
+        entry->setStatusTip(path);
+        // A lesson moved or deleted since stays in the list, greyed.
+        entry->setEnabled(QFileInfo(path).isFile());
+    }
+    m_recentMenu->menuAction()->setEnabled(!m_recentMenu->isEmpty());
 }
 
 void Form4::calibrateScreen()
@@ -404,9 +559,23 @@ void Form4::showTracingList()
                 [this](std::size_t entry) { m_document.remove(entry); });
         // It goes with the plot window, and with the program's end.
         connect(this, &Window::hiddenByToolkit, m_list, &QWidget::close);
+        // Beside the designed controls, not over them.
+        const auto onScreen = [](const QWidget *control) {
+            return QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+        };
+        m_list->placeBeside(onScreen(Command1) | onScreen(Command2) | onScreen(Command3) | onScreen(Frame1));
     }
     m_list->follow(drawing().model());
     m_list->showRequest();
+}
+
+void Form4::showGuide()
+{
+    if (m_guide == nullptr) {
+        m_guide = new Guide(this);
+        connect(this, &Window::hiddenByToolkit, m_guide, &QWidget::close);
+    }
+    m_guide->showRequest();
 }
 
 void Form4::copyData()
@@ -417,8 +586,10 @@ void Form4::copyData()
 
 void Form4::saveData()
 {
-    const auto chosen = toolkit::askSaveFile(text::kSaveDataCaption, text::kSuggestedData,
-                                             {{text::kCsvFilter, QStringLiteral("csv")}}, toolkit::Folder::Documents);
+    const auto chosen = toolkit::askSaveFile(text::kSaveDataCaption,
+                                             proposedName(text::kSuggestedData, QStringLiteral("csv")),
+                                             {{text::kCsvFilter, QStringLiteral("csv")}}, toolkit::Folder::Data,
+                                             workingFolder());
     if (!chosen)
         return;
     toolkit::WriteResult saved;
@@ -442,12 +613,12 @@ void Form4::historyChanged()
 
 double Form4::LeggiText1()
 {
-    return readIncrement(*Text1, text::kIncrementOANotANumber);
+    return readIncrement(*Text1, text::kIncrementOANotANumber, m_boxRepaired[0]);
 }
 
 double Form4::LeggiText2()
 {
-    return readIncrement(*Text2, text::kIncrementABNotANumber);
+    return readIncrement(*Text2, text::kIncrementABNotANumber, m_boxRepaired[1]);
 }
 
 void Form4::message(plot::Message message)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/exploration.h"
+
 #include "document/plotdocument.h"
 #include "document/sharedvalues.h"
 #include "plot/tracing.h"
@@ -8,9 +9,15 @@
 #include "toolkit/window.h"
 #include "windows/navigator.h"
 
+#include <QByteArray>
+
+#include <array>
+#include <optional>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 namespace lesson {
 struct Lesson;
@@ -20,7 +27,7 @@ namespace windows {
 
 class CalibrateScreen;
 class Explorer;
-class CalibrateScreen;
+class Guide;
 class PlotActions;
 class Player;
 class TracingList;
@@ -59,23 +66,38 @@ public:
 
     // What the plot window offers beyond its designed controls, each an entry
     // of its action table (the drawing's context menu and the keys).
-    // The drawing to the clipboard or to a file (Ctrl+C, Ctrl+S).
+    // The drawing to the clipboard or to a file (Ctrl+C, Ctrl+E).
     void copyPicture();
     void savePicture();
     // The drawing on paper, with a line for each tracing under it (Ctrl+P,
     // Ctrl+Shift+P).
     void print();
     void printPreview();
-    // The lesson to a file and from one (Ctrl+Shift+S, Ctrl+O); a file that
-    // cannot be used is reported and changes nothing.
+    // The lesson as a document (Ctrl+S, Ctrl+Shift+S, Ctrl+O, the recent
+    // lessons): once opened or saved, the drawing belongs to its file, which
+    // Ctrl+S rewrites in place; the first time, and "con nome", the dialog
+    // asks where. A file that cannot be used is reported and changes nothing.
     void saveLesson();
+    void saveLessonAs();
     void openLesson();
+    void openRecentLesson(const QString &path);
+    // The lesson file the drawing belongs to, empty when none.
+    QString lessonPath() const { return m_lessonPath; }
+    // Whether the drawing belongs to a lesson file and has changed since it
+    // was opened or saved.
+    bool hasUnsavedChanges() const;
+    // Before work is lost (ESCI, another lesson, the session's end): asks
+    // whether to save a changed lesson; false when the user keeps it
+    // ("Annulla", or a save that failed). Without a lesson file it asks
+    // nothing.
+    bool mayLoseChanges();
     // The drawing since the last clear and the values in force, as a lesson.
     lesson::Lesson lesson() const;
     // Puts a checked lesson in place of the drawing and of the values (the
     // constants, the increment boxes, the colour counter and the calibration
-    // ratio), all in this one step, without a word.
-    void loadLesson(const lesson::Lesson &opened);
+    // ratio), all in this one step, without a word; read from a file, the
+    // drawing then belongs to it.
+    void loadLesson(const lesson::Lesson &opened, const QString &path = {});
     // Undo and redo of the drawing and the colour counter (Ctrl+Z; Ctrl+Shift+Z
     // and Ctrl+Y); an increment box keeps its own undo keys.
     void undo();
@@ -85,6 +107,9 @@ public:
     void showTracingList();
     void copyData();
     void saveData();
+    // The guide (F1, "Guida"): a window beside this one, made when first opened.
+    void showGuide();
+    Guide *guide() const { return m_guide; }
 
     // "Esplora…" (F6): the window in which the values are moved and the next
     // tracing follows them over the drawing. It closes the player, and the
@@ -124,6 +149,16 @@ private:
     // The crossing of the axes in force, as the tracing reads it.
     void followScale();
     void historyChanged();
+    void openLessonFile(const QString &path);
+    bool writeLesson(const QString &path);
+    // The lesson's bytes; nothing, said why, where the reader would refuse them.
+    std::optional<QByteArray> lessonBytes();
+    void belongTo(const QString &path);
+    // Where the file dialogs start (the open lesson's folder), and the name
+    // they propose: the open lesson's own, with the suffix.
+    QString workingFolder() const;
+    QString proposedName(const QString &otherwise, const QString &suffix) const;
+    void listRecentLessons();
 
     double LeggiText1() override;
     double LeggiText2() override;
@@ -139,6 +174,11 @@ private:
     TracingList *m_list = nullptr;
     Explorer *m_explorer = nullptr;
     CalibrateScreen *m_calibration = nullptr;
+    QMenu *m_recentMenu = nullptr;
+    Guide *m_guide = nullptr;
+    QString m_lessonPath;
+    // The increment boxes the tracing under way repaired.
+    std::array<bool, 2> m_boxRepaired{};
 };
 
 } // namespace windows

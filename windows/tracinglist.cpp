@@ -5,6 +5,8 @@
 #include "windows/texts.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace windows {
 
@@ -31,7 +34,9 @@ TracingList::TracingList(QWidget *plotWindow) : QWidget(plotWindow, Qt::Window),
     rows->setAllColumnsShowFocus(true);
     rows->setSelectionMode(QAbstractItemView::SingleSelection);
     rows->setSelectionBehavior(QAbstractItemView::SelectRows);
-    rows->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    rows->header()->setSectionResizeMode(QHeaderView::Interactive);
+    rows->header()->setStretchLastSection(true);
+    rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Only the rows in sight set the widths, however many tracings there are.
     rows->header()->setResizeContentsPrecision(0);
     rows->setAccessibleName(text::kTracingListName);
@@ -39,13 +44,17 @@ TracingList::TracingList(QWidget *plotWindow) : QWidget(plotWindow, Qt::Window),
 
     deleteButton = new QPushButton(text::kDeleteTracing, this);
     deleteButton->setAutoDefault(false);
+    closeButton = new QPushButton(text::kCloseTracingList, this);
+    closeButton->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(deleteButton);
+    buttons->addWidget(closeButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(rows);
     layout->addLayout(buttons);
     setTabOrder(rows, deleteButton);
+    setTabOrder(deleteButton, closeButton);
     resize(760, 300);
 
     auto *remove = new QAction(this);
@@ -57,13 +66,15 @@ TracingList::TracingList(QWidget *plotWindow) : QWidget(plotWindow, Qt::Window),
 
     connect(deleteButton, &QPushButton::clicked, this, &TracingList::deleteCurrent);
     connect(remove, &QAction::triggered, this, &TracingList::deleteCurrent);
-    connect(leave, &QAction::triggered, this, [this] {
+    const auto goBack = [this] {
         close();
         // The keyboard goes back to the plot window, as a window manager
         // would give it.
         if (parentWidget()->isVisible())
             parentWidget()->activateWindow();
-    });
+    };
+    connect(leave, &QAction::triggered, this, goBack);
+    connect(closeButton, &QPushButton::clicked, this, goBack);
     // The keyboard stays on a row's check box, so that the space bar shows
     // or hides the row's tracing wherever the user clicked in it.
     connect(rows->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
@@ -72,7 +83,47 @@ TracingList::TracingList(QWidget *plotWindow) : QWidget(plotWindow, Qt::Window),
         updateButton();
     });
     connect(m_rows, &QAbstractItemModel::modelReset, this, &TracingList::updateButton);
+    connect(m_rows, &QAbstractItemModel::modelReset, this, &TracingList::fitColumns);
     updateButton();
+}
+
+void TracingList::placeBeside(const QRect &controls)
+{
+    const QScreen *screen = QGuiApplication::screenAt(controls.center());
+    if (screen == nullptr)
+        screen = this->screen();
+    const QRect room = screen->availableGeometry();
+    constexpr int kGap = 16;
+    const int left = std::min(controls.right() + kGap, room.right() - 200);
+    const int width = std::min(900, room.right() - kGap - left);
+    const int height = std::min(360, room.height() / 2);
+    setGeometry(QRect(left, std::max(room.top(), controls.top()), width, height));
+}
+
+void TracingList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitColumns();
+}
+
+void TracingList::fitColumns()
+{
+    QHeaderView *header = rows->header();
+    const int columns = header->count();
+    std::vector<int> wanted(static_cast<std::size_t>(columns));
+    int total = 0;
+    for (int c = 0; c < columns; ++c) {
+        rows->resizeColumnToContents(c);
+        wanted[static_cast<std::size_t>(c)] = header->sectionSize(c);
+        total += wanted[static_cast<std::size_t>(c)];
+    }
+    const int room = rows->viewport()->width();
+    if (total <= 0 || room <= 0)
+        return;
+    for (int c = 0; c < columns; ++c) {
+        const int w = wanted[static_cast<std::size_t>(c)];
+        header->resizeSection(c, total <= room ? w : std::max(24, w * room / total));
+    }
 }
 
 void TracingList::follow(const toolkit::DrawingModel &drawing)

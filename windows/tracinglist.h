@@ -5,6 +5,8 @@
 #include <cstddef>
 
 class QPushButton;
+class QRect;
+class QResizeEvent;
 class QTreeView;
 
 namespace toolkit {
@@ -32,12 +34,16 @@ public:
 
     QTreeView *rows = nullptr;
     QPushButton *deleteButton = nullptr;
+    QPushButton *closeButton = nullptr;
 
     // Shows what the drawing holds now; the current row stays on its tracing
     // while it is there.
     void follow(const toolkit::DrawingModel &drawing);
     // Shows the window over the plot window, with the keyboard on its rows.
     void showRequest();
+    // Where it opens the first time: beside the plot window's controls (the
+    // global rectangle they cover), on the screen that shows them.
+    void placeBeside(const QRect &controls);
     // The drawing's entry that a row shows.
     std::size_t entryOf(int row) const;
 
@@ -45,7 +51,13 @@ signals:
     void visibilityWanted(std::size_t entry, bool visible);
     void deletionWanted(std::size_t entry);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The columns share the width, each as wide as its contents where they
+    // fit, narrower in proportion where they do not.
+    void fitColumns();
     void deleteCurrent();
     void updateButton();
 

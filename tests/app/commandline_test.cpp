@@ -189,6 +189,9 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay)
               windows::text::commandLineHelp(
                   {QStringLiteral(".png"), QStringLiteral(".svg"), QStringLiteral(".pdf"), QStringLiteral(".csv")}));
     EXPECT_TRUE(help.out.contains("--export USCITA")) << help.out.toStdString();
+    // A terminal of 80 columns shows every line whole.
+    for (const QString &line : QString::fromUtf8(help.out).split(u'\n'))
+        EXPECT_LE(line.size(), 80) << line.toStdString();
 
     const Ran version = runProgram({QStringLiteral("--version")});
     EXPECT_EQ(version.status, 0);

@@ -19,6 +19,9 @@
 #include "windows/texts.h"
 
 #include <QFile>
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -205,6 +208,30 @@ TEST_F(LessonStartTest, APipeIsRefusedAtOnceAndTheTitleWindowOpens)
     processEvents();
     EXPECT_EQ(messages().texts, QStringList(QStringLiteral("La lezione %1 non si può aprire: è una pipe.").arg(path)));
     EXPECT_EQ(registry().current(), &registry().form1());
+}
+
+// Started from a lesson, the plot window shows the program's icon, and the
+// drawing belongs to the lesson's file: Ctrl+S rewrites it, and a change asks
+// before ESCI.
+TEST_F(LessonStartTest, StartedFromALessonTheWindowHasTheIconAndTheLessonIsItsDocument)
+{
+    dialog.answerPath = file("lezione1.morvelta");
+    roadToThePlot().saveLessonAs();
+    ASSERT_TRUE(QFileInfo::exists(dialog.answerPath));
+
+    restart();
+    QApplication::setWindowIcon(QIcon());
+    app::start(registry(), dialog.answerPath);
+    windows::Form4 &plot = registry().form4();
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
+    EXPECT_EQ(plot.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    EXPECT_EQ(plot.lessonPath(), QFileInfo(dialog.answerPath).absoluteFilePath());
+    EXPECT_FALSE(plot.hasUnsavedChanges());
+    click(plot.Command5);
+    messages().answer = toolkit::MessageBox::Choice::Cancel;
+    click(plot.Command3);
+    EXPECT_EQ(messages().questions, QStringList(QStringLiteral("Salvare le modifiche alla lezione «lezione1»?")));
+    EXPECT_FALSE(registry().endRequested());
 }
 
 } // namespace

@@ -1400,7 +1400,7 @@ private:
             Qt::KeyboardModifiers modifiers;
             Qt::Key key;
         } keys[] = {{"Ctrl+C", Qt::ControlModifier, Qt::Key_C},
-                    {"Ctrl+S", Qt::ControlModifier, Qt::Key_S},
+                    {"Ctrl+E", Qt::ControlModifier, Qt::Key_E},
                     {"Ctrl+P", Qt::ControlModifier, Qt::Key_P},
                     {"Ctrl+Shift+P", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P},
                     {"Ctrl+Shift+D", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_D}};

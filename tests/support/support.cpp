@@ -27,6 +27,15 @@ void MessageRecorder::show(const QString &title, const QString &text)
         whileOpen(text);
 }
 
+toolkit::MessageBox::Choice MessageRecorder::askToSave(const QString &title, const QString &question)
+{
+    lastTitle = title;
+    questions.append(question);
+    if (whileOpen)
+        whileOpen(question);
+    return answer;
+}
+
 MessageRecorder &messages()
 {
     static MessageRecorder recorder;
@@ -300,6 +309,8 @@ void WidgetTest::SetUp()
     messages().texts.clear();
     messages().lastTitle.clear();
     messages().whileOpen = nullptr;
+    messages().questions.clear();
+    messages().answer = toolkit::MessageBox::Choice::Cancel;
     toolkit::MessageBox::replace(&messages());
     useLocale(QLocale(QLocale::Italian, QLocale::Italy));
 }

@@ -31,10 +31,14 @@ namespace testing_support {
 class MessageRecorder final : public toolkit::MessageBox {
 public:
     void show(const QString &title, const QString &text) override;
+    // Notes the question to save and answers as set.
+    Choice askToSave(const QString &title, const QString &question) override;
 
     QStringList texts;
     QString lastTitle;
     std::function<void(const QString &)> whileOpen;
+    QStringList questions;
+    Choice answer = Choice::Cancel;
 };
 
 MessageRecorder &messages();

@@ -78,7 +78,7 @@ TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopySavePrintAndPreview)
         [&offered](QMenu &menu) {
             for (QAction *action : menu.actions()) {
                 offered << action->text() + QLatin1Char('\t') + action->shortcut().toString();
-                if (action->text() == windows::text::kSavePicture)
+                if (action->text() == windows::text::kExportPicture)
                     action->trigger();
             }
         },
@@ -91,12 +91,14 @@ TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopySavePrintAndPreview)
                                     QStringLiteral("Elenco dei tracciati…\tCtrl+L"),
                                     QStringLiteral("Copia i dati\tCtrl+Shift+C"),
                                     QStringLiteral("Salva i dati…\tCtrl+Shift+D"), QStringLiteral("\t"),
-                                    QStringLiteral("Copia immagine\tCtrl+C"), QStringLiteral("Salva immagine…\tCtrl+S"),
+                                    QStringLiteral("Copia immagine\tCtrl+C"), QStringLiteral("Esporta immagine…\tCtrl+E"),
                                     QStringLiteral("Stampa…\tCtrl+P"), QStringLiteral("Anteprima di stampa…\tCtrl+Shift+P"),
-                                    QStringLiteral("Salva lezione…\tCtrl+Shift+S"),
-                                    QStringLiteral("Apri lezione…\tCtrl+O")}));
+                                    QStringLiteral("Salva lezione\tCtrl+S"),
+                                    QStringLiteral("Salva lezione con nome…\tCtrl+Shift+S"),
+                                    QStringLiteral("Apri lezione…\tCtrl+O"), QStringLiteral("Lezioni recenti\t"),
+                                    QStringLiteral("\t"), QStringLiteral("Guida\tF1")}));
     EXPECT_EQ(dialog.asked.size(), 1U);
-    EXPECT_EQ(dialog.last().caption, QStringLiteral("Salva immagine"));
+    EXPECT_EQ(dialog.last().caption, QStringLiteral("Esporta immagine"));
 }
 
 // The SVG's rectangles and lines with their attributes, in document order.
@@ -197,13 +199,13 @@ TEST_F(DrawingExportTest, TheMenuKeyAndShiftF10OpenTheDrawingsMenuButATextBoxKee
     EXPECT_FALSE(fromABox.entries.isEmpty()); // the box's own editing menu
 }
 
-TEST_F(DrawingExportTest, CtrlSSavesTheDotsAndAxesAsVectorsAtTheirUserCoordinates)
+TEST_F(DrawingExportTest, CtrlESavesTheDotsAndAxesAsVectorsAtTheirUserCoordinates)
 {
     windows::Form4 &form = open();
     dialog.answerPath = folder.filePath(QStringLiteral("disegno"));
     dialog.answerFilter = windows::text::kSvgFilter;
-    form.Text2->setFocus(); // Ctrl+S works from an increment box too
-    QTest::keyClick(form.Text2, Qt::Key_S, Qt::ControlModifier);
+    form.Text2->setFocus(); // Ctrl+E works from an increment box too
+    QTest::keyClick(form.Text2, Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(dialog.asked.size(), 1U);
     EXPECT_TRUE(dialog.last().filters.contains(QLatin1String("*.png")));
     EXPECT_TRUE(dialog.last().filters.contains(QLatin1String("*.svg")));
@@ -281,7 +283,7 @@ TEST_F(DrawingExportTest, AFailedSaveSaysSoAndChangesNothingElse)
     const QString path = folder.filePath(QStringLiteral("manca/disegno.svg"));
     dialog.answerPath = path;
     messages().lastTitle.clear();
-    QTest::keyClick(form.Command3, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(form.Command3, Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(messages().texts, QStringList(QStringLiteral("Impossibile salvare l'immagine nel file ") + path
                                             + QStringLiteral(": la cartella non esiste")));
     EXPECT_EQ(messages().lastTitle, QStringLiteral("MORVELTA"));
@@ -297,7 +299,7 @@ TEST_F(DrawingExportTest, ACancelledDialogWritesNothing)
 {
     windows::Form4 &form = open();
     dialog.answerPath.clear();
-    QTest::keyClick(form.Command3, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(form.Command3, Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(dialog.asked.size(), 1U);
     EXPECT_TRUE(filesWritten().isEmpty());
     EXPECT_TRUE(messages().texts.isEmpty());

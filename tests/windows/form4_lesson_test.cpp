@@ -16,6 +16,7 @@
 #include "document/records.h"
 #include "windows/texts.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -116,14 +117,17 @@ protected:
 TEST_F(Form4LessonTest, TheKeysSaveAndOpenThroughTheFileDialogFromAnyControl)
 {
     windows::Form4 &form = open();
+    const QString documents = toolkit::startFolder(toolkit::Folder::Lessons);
     dialog.answerPath = file("lezione");
     form.Text2->setFocus(); // an increment box claims neither key
     QTest::keyClick(form.Text2, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(kindsAsked(dialog), std::vector{Kind::Save});
     EXPECT_EQ(dialog.last().caption, QStringLiteral("Salva lezione"));
     EXPECT_EQ(dialog.last().filters, QStringLiteral("Lezione MORVELTA (*.morvelta)"));
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_EQ(dialog.last().directory, QDir(documents.isEmpty() ? QDir::homePath() : documents).filePath(QStringLiteral("lezione.morvelta")));
+    // The first time, in the documents folder where there is one, with a name from the day.
+    EXPECT_EQ(dialog.last().directory,
+              QDir(documents).filePath(QStringLiteral("lezione-%1.morvelta")
+                                           .arg(QDate::currentDate().toString(Qt::ISODate))));
     // The suffix of the filter is added to a name typed without it.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList(QStringLiteral("lezione.morvelta")));
     EXPECT_TRUE(messages().texts.isEmpty());
@@ -133,7 +137,8 @@ TEST_F(Form4LessonTest, TheKeysSaveAndOpenThroughTheFileDialogFromAnyControl)
     EXPECT_EQ(kindsAsked(dialog), (std::vector{Kind::Save, Kind::Open}));
     EXPECT_EQ(dialog.last().caption, QStringLiteral("Apri lezione"));
     EXPECT_EQ(dialog.last().filters, QStringLiteral("Lezione MORVELTA (*.morvelta)"));
-    EXPECT_EQ(dialog.last().directory, documents.isEmpty() ? QDir::homePath() : documents);
+    // Where the lesson open is.
+    EXPECT_EQ(dialog.last().directory, QDir(folder.path()).absolutePath());
     EXPECT_TRUE(messages().texts.isEmpty());
     EXPECT_EQ(program().current(), &form);
 }
@@ -187,7 +192,10 @@ TEST_F(Form4LessonTest, AnOpenedLessonReplacesEverythingAndDrawsAsItWasSavedWith
     constants.Text1->setText(QStringLiteral("1"));
     messages().texts.clear();
     dialog.openPath = file("lezione.morvelta");
+    // The lesson changed since it was saved: its changes go.
+    messages().answer = toolkit::MessageBox::Choice::Discard;
     QTest::keyClick(form.Command3, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(messages().questions, QStringList(QStringLiteral("Salvare le modifiche alla lezione «lezione»?")));
     EXPECT_TRUE(messages().texts.isEmpty());
     const Held opened = held();
     Held expected = saved;

@@ -70,7 +70,7 @@ const Route kRoutes[] = {
     {"Ctrl+P prints", Qt::ControlModifier, Qt::Key_P, QStringLiteral("Stampa"), false},
     {"Ctrl+Shift+P prints from the preview", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P,
      QStringLiteral("Anteprima di stampa"), false},
-    {"Ctrl+S saves as PDF", Qt::ControlModifier, Qt::Key_S, QStringLiteral("Salva immagine"), true},
+    {"Ctrl+E exports as PDF", Qt::ControlModifier, Qt::Key_E, QStringLiteral("Esporta immagine"), true},
 };
 
 // Each dialog answers with the path given, the print dialog and the preview
@@ -275,10 +275,10 @@ TEST_F(Form4PrintTest, ACancelledOrFailedPageWritesNothing)
         {.what = "printing from the preview into a folder that does not exist",
          .modifiers = Qt::ControlModifier | Qt::ShiftModifier, .key = Qt::Key_P,
          .answer = QStringLiteral("manca/stampa.pdf"), .fails = true, .printing = true},
-        {.what = "the save dialog cancelled", .modifiers = Qt::ControlModifier, .key = Qt::Key_S, .answer = {},
+        {.what = "the export dialog cancelled", .modifiers = Qt::ControlModifier, .key = Qt::Key_E, .answer = {},
          .fails = false, .printing = false},
-        {.what = "saving a PDF into a folder that does not exist", .modifiers = Qt::ControlModifier,
-         .key = Qt::Key_S, .answer = QStringLiteral("manca/disegno.pdf"), .fails = true, .printing = false},
+        {.what = "exporting a PDF into a folder that does not exist", .modifiers = Qt::ControlModifier,
+         .key = Qt::Key_E, .answer = QStringLiteral("manca/disegno.pdf"), .fails = true, .printing = false},
     };
     windows::Form4 &form = open();
     const std::size_t items = form.drawing().itemCount();
@@ -370,7 +370,7 @@ TEST_F(Form4PrintTest, SavedAndCopiedPicturesNameTheirTracings)
         kFirstLine + QStringLiteral("\n2: OA 86, angolo 55; AB 112, angolo -27; incrementi 0, -2");
 
     answerWith(folder.filePath(QStringLiteral("disegno.svg")));
-    press(form.Command3, Qt::ControlModifier, Qt::Key_S);
+    press(form.Command3, Qt::ControlModifier, Qt::Key_E);
     QFile svg(dialog.answerPath);
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&svg);
@@ -384,7 +384,7 @@ TEST_F(Form4PrintTest, SavedAndCopiedPicturesNameTheirTracings)
     EXPECT_EQ(texts.value(QStringLiteral("desc")).toStdString(), description.toStdString());
 
     answerWith(folder.filePath(QStringLiteral("disegno.png")));
-    press(form.Command3, Qt::ControlModifier, Qt::Key_S);
+    press(form.Command3, Qt::ControlModifier, Qt::Key_E);
     EXPECT_EQ(pngTextKeys(dialog.answerPath),
               QStringList({QStringLiteral("Description"), QStringLiteral("Software"), QStringLiteral("Title")}));
     press(form.Command3, Qt::ControlModifier, Qt::Key_C);

@@ -2,7 +2,10 @@
 // drawing while open, hiding, showing and deleting as undo steps with the
 // pixels of the tracings left, and its keyboard and names.
 
+#include "document/picturetext.h"
+#include "document/tracings.h"
 #include "toolkit/button.h"
+#include "toolkit/drawingexport.h"
 #include "toolkit/drawing.h"
 #include "toolkit/palette.h"
 #include "toolkit/rasterizer.h"
@@ -14,6 +17,8 @@
 #include "windows/tracinglist.h"
 
 #include <QAccessible>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,10 +117,10 @@ TEST_F(TracingListTest, ItListsTheTracingsSinceTheLastClearOldestFirst)
     EXPECT_EQ(header, texts({"N.", "Colore 1 e 2", "Colore E", "OA", "Angolo OA", "AB", "Angolo AB",
                              "Incremento OA", "Incremento AB", "Punti", "Messaggi"}));
     const QStringList expected[] = {
-        texts({"1", "blu scuro", "verde scuro", "86", "55", "112", "-27", "0", "0", "273", "0"}),
-        texts({"2", "verde scuro", "ciano scuro", "86", "55", "112", "-27", "1", "2,5", "273", "0"}),
-        texts({"3", "ciano scuro", "rosso scuro", "200", "180", "470", "0", "0", "0", "245", "4"}),
-        texts({"4", "blu scuro", "verde scuro", "86", "55", "112", "-27", "0", "0", "273", "0"}),
+        texts({"1", "blu scuro", "verde scuro", "86", "55", "112", "-27", "0", "0", "273", ""}),
+        texts({"2", "verde scuro", "ciano scuro", "86", "55", "112", "-27", "1", "2,5", "273", ""}),
+        texts({"3", "ciano scuro", "rosso scuro", "200", "180", "470", "0", "0", "0", "245", "4 × fuori campo XE"}),
+        texts({"4", "blu scuro", "verde scuro", "86", "55", "112", "-27", "0", "0", "273", ""}),
     };
     ASSERT_EQ(rowCount(list), 4);
     for (int r = 0; r < 4; ++r) {
@@ -127,7 +132,7 @@ TEST_F(TracingListTest, ItListsTheTracingsSinceTheLastClearOldestFirst)
     // A clear leaves the tracing it draws anew.
     click(form.Command2);
     ASSERT_EQ(rowCount(list), 1);
-    EXPECT_EQ(row(list, 0), texts({"1", "verde scuro", "ciano scuro", "86", "55", "112", "-27", "0", "0", "273", "0"}));
+    EXPECT_EQ(row(list, 0), texts({"1", "verde scuro", "ciano scuro", "86", "55", "112", "-27", "0", "0", "273", ""}));
 }
 
 TEST_F(TracingListTest, ItFollowsTheDrawingWhileOpenAndKeepsItsCurrentRow)
@@ -186,7 +191,7 @@ TEST_F(TracingListTest, HidingShowingAndDeletingAreUndoStepsThatTheDrawingFollow
     list.rows->setCurrentIndex(list.rows->model()->index(0, 0));
     QTest::keyClick(list.rows, Qt::Key_Delete);
     ASSERT_EQ(rowCount(list), 2);
-    EXPECT_EQ(row(list, 0).mid(0, 3), texts({"1", "verde scuro", "ciano scuro"})); // numbered anew
+    EXPECT_EQ(row(list, 0).mid(0, 3), texts({"2", "verde scuro", "ciano scuro"})); // it keeps its number
     EXPECT_EQ(form.drawing().model().groupCount(), 3U); // the axes stay
     EXPECT_EQ(form.drawing().image(), drawnAfresh(form));
     EXPECT_EQ(list.rows->currentIndex().row(), 0);
@@ -239,6 +244,83 @@ TEST_F(TracingListTest, ItTakesTheKeyboardNamesItsControlsAndIsNotModal)
     form.close();
     processEvents();
     EXPECT_FALSE(list.isVisible());
+}
+
+// A tracing keeps its number while it is in the drawing: the list, the
+// pictures' lines and the tooltips agree after a delete, the next tracing
+// takes the next number, and only a clear starts them again.
+TEST_F(TracingListTest, ADeleteLeavesAGapInTheNumbersThatEverythingAgreesOn)
+{
+    windows::Form4 &form = open();
+    click(form.Command5);
+    click(form.Command5);
+    windows::TracingList &list = openList(form);
+    ASSERT_EQ(rowCount(list), 3);
+    list.rows->setCurrentIndex(list.rows->model()->index(1, 0));
+    click(list.deleteButton);
+    click(form.Command5);
+    const auto numbers = [&form, &list] {
+        QStringList inList;
+        QStringList inLines;
+        QStringList inRecords;
+        for (int r = 0; r < rowCount(list); ++r)
+            inList << row(list, r).front();
+        for (const toolkit::CaptionLine &line : document::pictureText(form.drawing().model()).lines)
+            inLines << line.text.section(u':', 0, 0);
+        for (const document::NumberedTracing &tracing : document::tracingsOf(form.drawing().model()))
+            inRecords << QString::number(tracing.number);
+        EXPECT_EQ(inLines, inList);
+        EXPECT_EQ(inRecords, inList);
+        return inList;
+    };
+    EXPECT_EQ(numbers(), texts({"1", "3", "4"}));
+    // The tooltip names the last tracing by the same number.
+    const std::optional<document::TracingDot> last = document::lastTracing(form.drawing());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->number, 4);
+    form.undo(); // the tracing after the delete
+    form.undo(); // the delete
+    EXPECT_EQ(numbers(), texts({"1", "2", "3"}));
+    click(form.Command2);
+    click(form.Command5);
+    EXPECT_EQ(numbers(), texts({"1", "2"}));
+}
+
+// What a tracing said, in words: the increment box it repaired first.
+TEST_F(TracingListTest, TheMessagesColumnSaysWhatTheTracingSaid)
+{
+    windows::Form4 &form = open();
+    form.Text1->setText(QStringLiteral("x"));
+    form.Text2->setText(QStringLiteral(""));
+    click(form.Command5);
+    windows::TracingList &list = openList(form);
+    ASSERT_EQ(rowCount(list), 2);
+    EXPECT_EQ(row(list, 0).back(), QString());
+    EXPECT_EQ(row(list, 1).back(), QStringLiteral("Incremento OA non è un numero; Incremento AB non è un numero"));
+}
+
+// The list opens beside the plot window's controls, its columns fit its
+// width even as narrow as a 1024 × 768 screen leaves it, and "Chiudi"
+// closes it.
+TEST_F(TracingListTest, ItOpensBesideTheControlsFitsItsColumnsAndChiudiClosesIt)
+{
+    windows::Form4 &form = open();
+    click(form.Command5);
+    windows::TracingList &list = openList(form);
+    for (const QWidget *control : {static_cast<QWidget *>(form.Command1), static_cast<QWidget *>(form.Command2),
+                                   static_cast<QWidget *>(form.Command3), static_cast<QWidget *>(form.Frame1)})
+        EXPECT_FALSE(list.frameGeometry().intersects(QRect(control->mapToGlobal(QPoint(0, 0)), control->size())));
+    for (const int width : {list.width(), 1024 - 300}) {
+        list.resize(width, list.height());
+        processEvents();
+        int columns = 0;
+        for (int c = 0; c < list.rows->header()->count(); ++c)
+            columns += list.rows->header()->sectionSize(c);
+        EXPECT_LE(columns, list.rows->viewport()->width()) << "at " << width;
+    }
+    click(list.closeButton);
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_TRUE(form.isVisible());
 }
 
 } // namespace
