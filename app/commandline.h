@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace app {
 
 // What the program is asked to do on its command line. It is worked out
@@ -15,11 +17,18 @@ struct Invocation {
     QString lesson;  // the lesson to start with, or to export; empty for none
     QString output;  // where an export writes
     QSize size{1920, 1080};
+    // An animation's: the tracing by its number (the last visible one when
+    // none is named) and the pace in steps a second.
+    std::optional<long long> tracing;
+    int speed = 15;
     QString complaint; // what is wrong with the command line, in one line
 };
 
 // The largest width and height of an export, in pixels.
 inline constexpr int kLargestSide = 8192;
+// The paces an animation can take, in steps a second, as the player's.
+inline constexpr int kSlowestSpeed = 1;
+inline constexpr int kFastestSpeed = 60;
 
 // The program's arguments, decoded as Qt decodes them.
 QStringList argumentsOf(int argc, char *argv[]);

@@ -3,11 +3,14 @@
 #include "lesson/lesson.h"
 #include "toolkit/drawing.h"
 #include "toolkit/drawingexport.h"
+#include "toolkit/gifwriter.h"
 #include "toolkit/savedialog.h"
+#include "document/constructionshow.h"
 #include "document/lessondrawing.h"
 #include "document/picturetext.h"
 #include "document/texts.h"
 #include "document/tracingdata.h"
+#include "document/tracings.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -40,6 +43,33 @@ bool writeTable(toolkit::Drawing &drawing, const QString &path)
     return toolkit::saveFile(path, document::tracingCsv(drawing.model()));
 }
 
+// The construction of a tracing, one frame a step, as the plot window's
+// player shows it in a window of the drawing's size and the program's font.
+bool writeAnimation(toolkit::Drawing &drawing, const QString &path, const AnimationChoice &choice)
+{
+    const toolkit::DrawingModel &model = drawing.model();
+    std::optional<std::size_t> index;
+    if (choice.tracing) {
+        for (const document::NumberedTracing &tracing : document::tracingsOf(model)) {
+            if (tracing.number == *choice.tracing)
+                index = tracing.index;
+        }
+    } else if (const auto last = document::lastTracing(drawing)) {
+        index = last->index;
+    }
+    if (!index)
+        return false;
+    return toolkit::saveGif(path, document::constructionAnimation(model, *index, drawing.logicalSize(),
+                                                                  drawing.background(), drawing.foreground(),
+                                                                  choice.speed, document::PlayerLook::Normal,
+                                                                  QApplication::font()));
+}
+
+bool writeLastAnimation(toolkit::Drawing &drawing, const QString &path)
+{
+    return writeAnimation(drawing, path, {});
+}
+
 // An export writes what it was asked for and nothing else: Qt's own remarks
 // (a missing runtime folder, a platform's limits) are not the program's.
 void onlyFatal(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -57,6 +87,7 @@ const std::vector<OutputFormat> &outputFormats()
         {QStringLiteral(".svg"), write<toolkit::ImageFormat::Svg>, false},
         {QStringLiteral(".pdf"), write<toolkit::ImageFormat::Pdf>, true},
         {QStringLiteral(".csv"), writeTable, false},
+        {QStringLiteral(".gif"), writeLastAnimation, true},
     };
     return formats;
 }
@@ -96,6 +127,11 @@ std::optional<QString> formatRefused(const QString &output)
 
 Outcome exportLesson(const QString &lessonPath, const QString &output, QSize size)
 {
+    return exportLesson(lessonPath, output, size, {});
+}
+
+Outcome exportLesson(const QString &lessonPath, const QString &output, QSize size, const AnimationChoice &choice)
+{
     if (const std::optional<QString> refused = formatRefused(output))
         return {kWrongUsage, *refused};
     const lesson::ReadResult read = lesson::readFile(lessonPath);
@@ -108,6 +144,19 @@ Outcome exportLesson(const QString &lessonPath, const QString &output, QSize siz
     const QPalette palette = QApplication::palette();
     drawing.setColours(palette.color(QPalette::Window).rgba(), palette.color(QPalette::WindowText).rgba());
     document::showLesson(drawing, std::get<lesson::Lesson>(read));
+    if (formatOf(output)->write == writeLastAnimation) {
+        if (choice.tracing) {
+            const auto tracings = document::tracingsOf(drawing.model());
+            if (std::none_of(tracings.begin(), tracings.end(),
+                             [&](const document::NumberedTracing &t) { return t.number == *choice.tracing; }))
+                return {kFailed, document::text::noSuchTracing(*choice.tracing)};
+        } else if (!document::lastTracing(drawing)) {
+            return {kFailed, document::text::kNothingToAnimate};
+        }
+        if (!writeAnimation(drawing, output, choice))
+            return {kFailed, document::text::notWritten(output)};
+        return {};
+    }
     if (!formatOf(output)->write(drawing, output))
         return {kFailed, document::text::notWritten(output)};
     return {};
@@ -134,7 +183,8 @@ namespace {
 
 } // namespace
 
-int runExport(char *program, const QString &lessonPath, const QString &output, QSize size)
+int runExport(char *program, const QString &lessonPath, const QString &output, QSize size,
+              const AnimationChoice &choice)
 {
     // No window and no display: the offscreen platform, and none of Qt's own
     // options, which could name another.
@@ -143,7 +193,7 @@ int runExport(char *program, const QString &lessonPath, const QString &output, Q
     int argc = 1;
     char *argv[] = {program, nullptr};
     const QApplication application(argc, argv);
-    const Outcome outcome = exportLesson(lessonPath, output, size);
+    const Outcome outcome = exportLesson(lessonPath, output, size, choice);
     if (outcome.status != kSucceeded)
         std::fprintf(stderr, "morvelta: %s\n", outcome.complaint.toLocal8Bit().constData());
     // A PDF's lines have started fontconfig: taking Qt down frees what it holds.

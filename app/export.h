@@ -44,11 +44,22 @@ struct Outcome {
 // failure no file is left, not even a part of one.
 Outcome exportLesson(const QString &lessonPath, const QString &output, QSize size);
 
+// What an animation (a .gif output) shows: the construction of a tracing by
+// its number, the last visible one when none is named, at a pace in steps a
+// second; the same file as "Salva animazione…" writes from the plot window
+// at that size.
+struct AnimationChoice {
+    std::optional<long long> tracing;
+    int speed = 15;
+};
+Outcome exportLesson(const QString &lessonPath, const QString &output, QSize size, const AnimationChoice &choice);
+
 // The whole run of an export from the command line: on the offscreen
 // platform whatever the environment says, with nothing printed on success and
 // one line on standard error on failure. Returns the exit status; or, when
 // the export has used no font, ends the process with it at once, without
 // taking Qt down.
-int runExport(char *program, const QString &lessonPath, const QString &output, QSize size);
+int runExport(char *program, const QString &lessonPath, const QString &output, QSize size,
+              const AnimationChoice &choice = {});
 
 } // namespace app

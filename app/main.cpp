@@ -23,7 +23,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "morvelta: %s\n", invocation.complaint.toLocal8Bit().constData());
         return app::kWrongUsage;
     case app::Invocation::Action::Export:
-        return app::runExport(argv[0], invocation.lesson, invocation.output, invocation.size);
+        return app::runExport(argv[0], invocation.lesson, invocation.output, invocation.size,
+                              {invocation.tracing, invocation.speed});
     case app::Invocation::Action::Start:
         break;
     }

@@ -14,6 +14,8 @@ purpose=${1:-test}
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev
+    # The moving pictures of the construction.
+    libgif-dev
     fonts-liberation fonts-dejavu-core
 )
 case $purpose in
@@ -27,6 +29,8 @@ test)
         dpkg-dev
         # The tests and the benchmarks.
         qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev python3
+        # Reading the moving pictures back.
+        python3-pil
         # Searching for faults: the fuzzers, the static checks and memcheck.
         clang libclang-rt-14-dev clang-tidy cppcheck valgrind
         # The checks of the desktop entry, the metadata, the lesson type and

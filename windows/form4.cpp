@@ -1,15 +1,18 @@
 #include "windows/form4.h"
 
+#include "document/constructionshow.h"
 #include "document/lessondrawing.h"
 #include "document/picturetext.h"
 #include "document/records.h"
 #include "document/tracingdata.h"
+#include "document/tracings.h"
 #include "lesson/lesson.h"
 #include "plot/axes.h"
 #include "plot/precision.h"
 #include "toolkit/accessible.h"
 #include "toolkit/button.h"
 #include "toolkit/drawingexport.h"
+#include "toolkit/gifwriter.h"
 #include "toolkit/numbers.h"
 #include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
@@ -67,6 +70,7 @@ Form4::Form4(Navigator &navigator, document::SharedValues &shared)
     // The construction player and the tooltip on the dots show what made
     // the drawing over it, never in it.
     player = new Player(surface(), *this);
+    connect(player, &Player::animationWanted, this, &Form4::saveAnimation);
     new DotTip(surface());
     m_document.setBeforeChange([this] { closeOverlays(); });
     makeActions();
@@ -120,6 +124,12 @@ void Form4::makeActions()
          .handler = [this] { redo(); },
          .group = Drawing,
          .made = m_redo},
+        {.caption = text::kSaveAnimation,
+         .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
+         .handler = [this] { saveAnimation(); },
+         .before = Before::Nothing,
+         .group = Drawing,
+         .enabled = [this] { return player->canOpenLast(); }},
         {.caption = text::kShowTracingList,
          .keys = {QKeySequence(Qt::CTRL | Qt::Key_L)},
          .handler = [this] { showTracingList(); },
@@ -241,6 +251,31 @@ void Form4::savePicture()
     if (!toolkit::saveDrawing(drawing(), chosen->path, formats[chosen->type],
                               document::pictureText(drawing().model()), toolkit::pixelAspect(surface().screen())))
         tell(text::pictureNotSaved(chosen->path));
+}
+
+void Form4::saveAnimation()
+{
+    std::optional<std::size_t> index = player->shownIndex();
+    if (!index) {
+        const auto last = document::lastTracing(drawing());
+        if (!last)
+            return;
+        index = last->index;
+    }
+    const auto chosen = toolkit::askSaveFile(text::kSaveAnimationCaption, text::kSuggestedAnimation,
+                                             {{text::kGifFilter, QStringLiteral("gif")}});
+    if (!chosen)
+        return;
+    // The model as it is now: a change while the dialog was open is not one
+    // the animation can follow.
+    const toolkit::DrawingModel &model = drawing().model();
+    if (*index >= model.entries().size() || document::tracingOf(*model.entries()[*index].group) == nullptr)
+        return;
+    const toolkit::Animation animation =
+        document::constructionAnimation(model, *index, surface().size(), drawing().background(),
+                                        drawing().foreground(), player->speed(), player->look(), surface().font());
+    if (!toolkit::saveGif(chosen->path, animation))
+        tell(text::animationNotSaved(chosen->path));
 }
 
 void Form4::print()
