@@ -410,7 +410,11 @@ bool Player::keyInBar(QEvent *event)
         const auto at = std::find(m_controls.begin(), m_controls.end(), QApplication::focusWidget());
         const auto count = static_cast<std::ptrdiff_t>(m_controls.size());
         const std::ptrdiff_t here = at == m_controls.end() ? 0 : at - m_controls.begin();
-        const std::ptrdiff_t next = (here + (key->key() == Qt::Key_Tab ? 1 : count - 1)) % count;
+        // A control not shown (the formula's panel) is passed over.
+        std::ptrdiff_t next = here;
+        do
+            next = (next + (key->key() == Qt::Key_Tab ? 1 : count - 1)) % count;
+        while (next != here && !m_controls[static_cast<std::size_t>(next)]->isVisible());
         m_controls[static_cast<std::size_t>(next)]->setFocus(Qt::TabFocusReason);
         return true;
     }

@@ -159,7 +159,8 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay)
     EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
     EXPECT_EQ(QString::fromLocal8Bit(help.out),
               windows::text::commandLineHelp(
-                  {QStringLiteral(".png"), QStringLiteral(".svg"), QStringLiteral(".pdf"), QStringLiteral(".csv")}));
+                  {QStringLiteral(".png"), QStringLiteral(".svg"), QStringLiteral(".pdf"), QStringLiteral(".csv"),
+                   QStringLiteral(".gif")}));
     EXPECT_TRUE(help.out.contains("--export USCITA")) << help.out.toStdString();
 
     const Ran version = runProgram({QStringLiteral("--version")});
