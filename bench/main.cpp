@@ -142,7 +142,9 @@ int main(int argc, char *argv[])
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const std::vector<bench::Comparison> comparisons = bench::registerRedrawBenchmarks();
+    std::vector<bench::Comparison> comparisons = bench::registerRedrawBenchmarks();
+    const std::vector<bench::Comparison> animation = bench::registerAnimationBenchmarks();
+    comparisons.insert(comparisons.end(), animation.begin(), animation.end());
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary(reporter, comparisons);
