@@ -68,12 +68,23 @@ public:
         std::sort(used.begin(), used.end(), [](const auto &a, const auto &b) {
             return a.second != b.second ? a.second > b.second : a.first < b.first;
         });
-        if (used.size() > kMostColours)
-            used.resize(kMostColours);
         Colours colours;
-        for (const auto &[colour, count] : used)
-            colours.add(colour);
-        colours.m_exact = counts.size() <= kMostColours;
+        colours.m_exact = used.size() <= kMostColours;
+        if (colours.m_exact) {
+            for (const auto &[colour, count] : used)
+                colours.add(colour);
+            return colours;
+        }
+        // Too many: the most used exactly, the rest to the nearest of an
+        // even cube of 6 × 6 × 6, none more than 26 off in a channel.
+        constexpr int kCube = 6;
+        const std::size_t exact = kMostColours - kCube * kCube * kCube;
+        for (std::size_t i = 0; i < exact; ++i)
+            colours.add(used[i].first);
+        for (int r = 0; r < kCube; ++r)
+            for (int g = 0; g < kCube; ++g)
+                for (int b = 0; b < kCube; ++b)
+                    colours.add(qRgb(r * 51, g * 51, b * 51));
         return colours;
     }
 
@@ -105,8 +116,8 @@ public:
 private:
     void add(QRgb colour)
     {
-        m_index.emplace(colour, static_cast<GifByteType>(m_list.size()));
-        m_list.push_back(colour);
+        if (m_index.emplace(colour, static_cast<GifByteType>(m_list.size())).second)
+            m_list.push_back(colour);
     }
 
     GifByteType nearest(QRgb colour) const

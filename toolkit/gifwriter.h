@@ -29,8 +29,9 @@ int centisecondsAt(int stepsPerSecond);
 // every frame after the first holding only the rectangle in which it differs
 // from the one before. The colours are exact wherever a frame has no more
 // than 256 of them, which the program's drawings, made of a 16-colour
-// palette and a few greys, never come near; a frame with more takes the
-// nearest of the ones it uses most. Nothing when a frame does not match the
+// palette and a few greys, never come near; a frame with more keeps the 40
+// it uses most and takes for the others the nearest of an even 6 × 6 × 6
+// cube. Nothing when a frame does not match the
 // first one's size, there is no frame, or giflib fails.
 std::optional<QByteArray> encodeGif(const Animation &animation);
 
