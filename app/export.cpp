@@ -45,15 +45,17 @@ bool writeTable(toolkit::Drawing &drawing, const QString &path)
 
 // The construction of a tracing, one frame a step, as the plot window's
 // player shows it in a window of the drawing's size and the program's font.
-bool writeAnimation(toolkit::Drawing &drawing, const QString &path, const AnimationChoice &choice)
+bool writeAnimation(const toolkit::Drawing &drawing, const QString &path, const AnimationChoice &choice)
 {
     const toolkit::DrawingModel &model = drawing.model();
     std::optional<std::size_t> index;
     if (choice.tracing) {
-        for (const document::NumberedTracing &tracing : document::tracingsOf(model)) {
-            if (tracing.number == *choice.tracing)
-                index = tracing.index;
-        }
+        const std::vector<document::NumberedTracing> tracings = document::tracingsOf(model);
+        const auto named = std::find_if(tracings.begin(), tracings.end(), [&](const document::NumberedTracing &t) {
+            return t.number == *choice.tracing;
+        });
+        if (named != tracings.end())
+            index = named->index;
     } else if (const auto last = document::lastTracing(drawing)) {
         index = last->index;
     }
@@ -65,6 +67,8 @@ bool writeAnimation(toolkit::Drawing &drawing, const QString &path, const Animat
                                                                   QApplication::font()));
 }
 
+// Not const: every format's writer takes the drawing alike.
+// cppcheck-suppress constParameterCallback
 bool writeLastAnimation(toolkit::Drawing &drawing, const QString &path)
 {
     return writeAnimation(drawing, path, {});

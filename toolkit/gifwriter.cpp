@@ -92,7 +92,7 @@ public:
     {
         return other.m_exact
                && std::all_of(other.m_list.begin(), other.m_list.end(),
-                              [this](QRgb colour) { return m_index.count(colour) != 0; });
+                              [this](QRgb colour) { return m_index.contains(colour); });
     }
 
     ColourMap map() const
@@ -174,7 +174,7 @@ QRect changedBetween(const QImage &before, const QImage &after)
             }
         }
     }
-    return QRect(QPoint(left, top), QPoint(right, bottom));
+    return {QPoint(left, top), QPoint(right, bottom)};
 }
 
 bool putLoop(GifFileType *gif)
