@@ -116,7 +116,12 @@ toolkit::Animation constructionAnimation(const toolkit::DrawingModel &model, std
     auto drawing = std::make_shared<toolkit::Drawing>();
     drawing->setTarget(size, 1.0);
     drawing->setColours(background, foreground);
-    drawing->replaceAll(model.entries());
+    // Whole, as the surface's drawing is when the player opens on it: the
+    // player may be showing a tracing part of the way through.
+    std::vector<toolkit::DrawingModel::Entry> entries = model.entries();
+    for (toolkit::DrawingModel::Entry &entry : entries)
+        entry.shownDots = toolkit::kAllDots;
+    drawing->replaceAll(std::move(entries));
     auto show = std::make_shared<const ConstructionShow>(model.entries()[index].group);
     toolkit::Animation animation;
     animation.frameCount = show->lastStep() + 1;

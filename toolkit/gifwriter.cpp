@@ -24,9 +24,18 @@ int appendTo(GifFileType *gif, const GifByteType *bytes, int length)
     return length;
 }
 
+// giflib keeps its own copy of a frame's colour table, which it frees
+// neither when the next frame has none nor when the file is closed.
+void dropFrameTable(GifFileType *gif)
+{
+    GifFreeMapObject(gif->Image.ColorMap);
+    gif->Image.ColorMap = nullptr;
+}
+
 struct GifCloser {
     void operator()(GifFileType *gif) const
     {
+        dropFrameTable(gif);
         int error = 0;
         EGifCloseFile(gif, &error);
     }
@@ -204,6 +213,9 @@ bool putDelay(GifFileType *gif, int centiseconds)
 bool putFrame(GifFileType *gif, const QImage &image, const QRect &area, const Colours &colours,
               const ColorMapObject *ownMap)
 {
+    // giflib forgets, and does not free, the frame before's own table when
+    // this one has none.
+    dropFrameTable(gif);
     if (EGifPutImageDesc(gif, area.left(), area.top(), area.width(), area.height(), false, ownMap) != GIF_OK)
         return false;
     std::vector<GifByteType> line(static_cast<std::size_t>(area.width()));
@@ -276,6 +288,7 @@ std::optional<QByteArray> encodeGif(const Animation &animation)
         before = std::move(frame);
     }
     GifFileType *done = gif.release();
+    dropFrameTable(done);
     if (EGifCloseFile(done, &error) != GIF_OK)
         return std::nullopt;
     return bytes;

@@ -136,7 +136,10 @@ QImage Overlay::paintedOver(const QImage &image, qreal ratio, QSize logical, con
     painted.setDevicePixelRatio(ratio);
     if (!isEmpty()) {
         QPainter painter(&painted);
+        // Clipped as a surface's whole repaint is, so that Qt paints its
+        // lines by the same road.
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setClipRegion(QRegion(QRect(QPoint(0, 0), logical)));
         paint(painter, logical, font);
     }
     return painted;

@@ -61,6 +61,28 @@ ReadBack readGif(const QString &path, const QString &folder, const QList<int> &f
 
 QImage rgb(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
 
+// Where two pictures differ, for the message of a test that finds they do.
+std::string differences(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return "sizes differ";
+    QRect box;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                box |= QRect(x, y, 1, 1);
+                ++count;
+            }
+    return QStringLiteral("%1 pixels differ in %2,%3 %4x%5")
+        .arg(count)
+        .arg(box.x())
+        .arg(box.y())
+        .arg(box.width())
+        .arg(box.height())
+        .toStdString();
+}
+
 class AnimationTest : public testing_support::PlotWindowTest<testing_support::ScriptedSaveDialog> {
 protected:
     windows::Form4 &openWith(const QString &V1, const QString &V2)
@@ -120,7 +142,8 @@ TEST_F(AnimationTest, TheGifHoldsEveryStepAsThePlayerShowsItLoopingAtThePlayersP
         processEvents();
         const QImage frame = rgb(QImage(folder.filePath(QStringLiteral("frame-%1.png").arg(k))));
         ASSERT_EQ(frame.size(), size);
-        EXPECT_EQ(frame, screen());
+        const QImage shown = screen();
+        EXPECT_TRUE(frame == shown) << differences(frame, shown);
     }
 }
 
@@ -145,7 +168,9 @@ TEST_F(AnimationTest, WithThePlayerClosedTheLastTracingIsSavedAndAFailureSaysSoA
     player().openLast();
     player().goTo(90);
     processEvents();
-    EXPECT_EQ(rgb(QImage(folder.filePath(QStringLiteral("frame-90.png")))), screen());
+    const QImage last = rgb(QImage(folder.filePath(QStringLiteral("frame-90.png"))));
+    const QImage shown = screen();
+    EXPECT_TRUE(last == shown) << differences(last, shown);
 }
 
 // The pixels of a colour in an image, and the box around them.
