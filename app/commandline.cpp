@@ -129,7 +129,9 @@ Invocation parseCommandLine(const QStringList &arguments, const QList<QByteArray
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption exportTo(QStringLiteral("export"), QString(), QStringLiteral("USCITA"));
     const QCommandLineOption size(QStringLiteral("size"), QString(), QStringLiteral("LARGHEZZAxALTEZZA"));
-    parser.addOptions({help, version, exportTo, size});
+    const QCommandLineOption tracing(QStringLiteral("tracing"), QString(), QStringLiteral("N"));
+    const QCommandLineOption speed(QStringLiteral("speed"), QString(), QStringLiteral("S"));
+    parser.addOptions({help, version, exportTo, size, tracing, speed});
     for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
                              "qwindowicon", "qwindowtitle", "display", "geometry", "style", "stylesheet",
                              "session", "qmljsdebugger"})
@@ -161,6 +163,8 @@ Invocation parseCommandLine(const QStringList &arguments, const QList<QByteArray
     if (!parser.isSet(exportTo)) {
         if (parser.isSet(size))
             return wrongUsage(document::text::kSizeWithoutExport);
+        if (parser.isSet(tracing) || parser.isSet(speed))
+            return wrongUsage(document::text::kTracingOrSpeedWithoutGif);
         if (positional.size() > 1)
             return wrongUsage(document::text::kOneLessonAtATime);
         if (!positional.isEmpty()) {
@@ -188,6 +192,23 @@ Invocation parseCommandLine(const QStringList &arguments, const QList<QByteArray
         if (!readSize(parser.value(size), asked))
             return wrongUsage(document::text::badSize(parser.value(size), kLargestSide));
         invocation.size = asked;
+    }
+    if (parser.isSet(tracing) || parser.isSet(speed)) {
+        if (!invocation.output.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
+            return wrongUsage(document::text::kTracingOrSpeedWithoutGif);
+    }
+    if (parser.isSet(tracing)) {
+        bool ok = false;
+        const long long number = parser.value(tracing).toLongLong(&ok);
+        if (!ok || number < 1)
+            return wrongUsage(document::text::badTracing(parser.value(tracing)));
+        invocation.tracing = number;
+    }
+    if (parser.isSet(speed)) {
+        bool ok = false;
+        invocation.speed = parser.value(speed).toInt(&ok);
+        if (!ok || invocation.speed < kSlowestSpeed || invocation.speed > kFastestSpeed)
+            return wrongUsage(document::text::badSpeed(parser.value(speed)));
     }
     return invocation;
 }

@@ -25,11 +25,18 @@ struct Invocation {
     // The picture's size when one is asked for; otherwise the picture takes
     // the shape of the lesson's ratio (toolkit::pictureSize).
     std::optional<QSize> size;
+    // An animation's: the tracing by its number (the last visible one when
+    // none is named) and the pace in steps a second.
+    std::optional<long long> tracing;
+    int speed = 15;
     QString complaint; // what is wrong with the command line, in one line
 };
 
 // The largest width and height of an export, in pixels.
 inline constexpr int kLargestSide = 8192;
+// The paces an animation can take, in steps a second, as the player's.
+inline constexpr int kSlowestSpeed = 1;
+inline constexpr int kFastestSpeed = 60;
 
 // The program's arguments, decoded as Qt decodes file names; and their bytes.
 QStringList argumentsOf(int argc, char *argv[]);

@@ -3,12 +3,15 @@
 #include "lesson/lesson.h"
 #include "toolkit/drawing.h"
 #include "toolkit/drawingexport.h"
+#include "toolkit/gifwriter.h"
 #include "toolkit/picturefit.h"
 #include "toolkit/safefile.h"
+#include "document/constructionshow.h"
 #include "document/lessondrawing.h"
 #include "document/picturetext.h"
 #include "document/texts.h"
 #include "document/tracingdata.h"
+#include "document/tracings.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -28,7 +31,8 @@ namespace {
 
 // What the plot window saves, with what its pictures say of themselves. An
 // export has no screen: its pixels are square.
-template <toolkit::ImageFormat format> QByteArray picture(toolkit::Drawing &drawing, QSize canvas)
+template <toolkit::ImageFormat format>
+QByteArray picture(toolkit::Drawing &drawing, QSize canvas, const AnimationChoice & /*choice*/)
 {
     return toolkit::drawingFile(drawing, format, document::pictureText(drawing.model()), 1, canvas);
 }
@@ -36,9 +40,38 @@ template <toolkit::ImageFormat format> QByteArray picture(toolkit::Drawing &draw
 // The numbers of its visible tracings, as the plot window saves them. Not
 // const: every format's writer takes the drawing alike.
 // cppcheck-suppress constParameterCallback
-QByteArray table(toolkit::Drawing &drawing, QSize /*canvas*/)
+QByteArray table(toolkit::Drawing &drawing, QSize /*canvas*/, const AnimationChoice & /*choice*/)
 {
     return document::tracingCsv(drawing.model());
+}
+
+// The tracing an animation shows: the one named, or the last visible one.
+std::optional<std::size_t> animatedTracing(const toolkit::Drawing &drawing, const AnimationChoice &choice)
+{
+    if (!choice.tracing) {
+        const auto last = document::lastTracing(drawing);
+        return last ? std::optional(last->index) : std::nullopt;
+    }
+    const std::vector<document::NumberedTracing> tracings = document::tracingsOf(drawing.model());
+    const auto named = std::find_if(tracings.begin(), tracings.end(),
+                                    [&](const document::NumberedTracing &t) { return t.number == *choice.tracing; });
+    return named != tracings.end() ? std::optional(named->index) : std::nullopt;
+}
+
+// The construction of a tracing, one frame a step, as the plot window's
+// player shows it in a window of the drawing's size and the program's font.
+// Not const: every format's writer takes the drawing alike.
+// cppcheck-suppress constParameterCallback
+QByteArray animation(toolkit::Drawing &drawing, QSize /*canvas*/, const AnimationChoice &choice)
+{
+    const std::optional<std::size_t> index = animatedTracing(drawing, choice);
+    if (!index)
+        return {};
+    return toolkit::encodeGif(document::constructionAnimation(drawing.model(), *index, drawing.logicalSize(),
+                                                             drawing.background(), drawing.foreground(),
+                                                             choice.speed, document::PlayerLook::Normal,
+                                                             QApplication::font()))
+        .value_or(QByteArray());
 }
 
 // An export writes what it was asked for and nothing else: Qt's own remarks
@@ -58,6 +91,7 @@ const std::vector<OutputFormat> &outputFormats()
         {QStringLiteral(".svg"), picture<toolkit::ImageFormat::Svg>, false},
         {QStringLiteral(".pdf"), picture<toolkit::ImageFormat::Pdf>, true},
         {QStringLiteral(".csv"), table, false},
+        {QStringLiteral(".gif"), animation, true},
     };
     return formats;
 }
@@ -101,13 +135,15 @@ std::optional<QString> formatRefused(const QString &output)
     return std::nullopt;
 }
 
-Outcome exportLesson(const QString &lessonPath, const QString &output, std::optional<QSize> size)
+Outcome exportLesson(const QString &lessonPath, const QString &output, std::optional<QSize> size,
+                     const AnimationChoice &choice)
 {
-    return exportLesson(lessonPath, toolkit::nativeName(lessonPath), output, toolkit::nativeName(output), size);
+    return exportLesson(lessonPath, toolkit::nativeName(lessonPath), output, toolkit::nativeName(output), size,
+                        choice);
 }
 
 Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
-                     const QByteArray &outputNative, std::optional<QSize> size)
+                     const QByteArray &outputNative, std::optional<QSize> size, const AnimationChoice &choice)
 {
     if (const std::optional<QString> refused = formatRefused(output))
         return {kWrongUsage, *refused};
@@ -129,7 +165,11 @@ Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, 
     const QSizeF user(drawing.userWidth(), drawing.userHeight());
     const QSize canvas = size ? *size : toolkit::pictureSize(user.height() / user.width());
     drawing.setTarget(toolkit::fitInside(user, canvas).size(), 1.0);
-    const QByteArray bytes = formatOf(output)->contents(drawing, size ? canvas : QSize());
+    const OutputFormat *format = formatOf(output);
+    if (format->contents == animation && !animatedTracing(drawing, choice))
+        return {kFailed, choice.tracing ? document::text::noSuchTracing(*choice.tracing)
+                                        : document::text::kNothingToAnimate};
+    const QByteArray bytes = format->contents(drawing, size ? canvas : QSize(), choice);
     toolkit::WriteResult written;
     if (bytes.isEmpty())
         written.problem = toolkit::WriteProblem::Failed;
@@ -165,7 +205,7 @@ namespace {
 } // namespace
 
 int runExport(char *program, const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
-              const QByteArray &outputNative, std::optional<QSize> size)
+              const QByteArray &outputNative, std::optional<QSize> size, const AnimationChoice &choice)
 {
     // No window and no display: the offscreen platform, and none of Qt's own
     // options, which could name another.
@@ -174,7 +214,7 @@ int runExport(char *program, const QString &lessonPath, const QByteArray &lesson
     int argc = 1;
     char *argv[] = {program, nullptr};
     const QApplication application(argc, argv);
-    const Outcome outcome = exportLesson(lessonPath, lessonNative, output, outputNative, size);
+    const Outcome outcome = exportLesson(lessonPath, lessonNative, output, outputNative, size, choice);
     if (outcome.status != kSucceeded)
         std::fprintf(stderr, "morvelta: %s\n", outcome.complaint.toLocal8Bit().constData());
     // A PDF's lines have started fontconfig: taking Qt down frees what it holds.

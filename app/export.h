@@ -22,12 +22,19 @@ inline constexpr int kWrongUsage = 2;
 // A kind of file a drawing can be written to, chosen by the output's suffix,
 // with the function that makes the bytes the plot window saves. A kind that
 // is planned but not built yet has no function.
+// What an animation shows: the tracing by its number (the last visible one
+// when none is named) and the pace in steps a second.
+struct AnimationChoice {
+    std::optional<long long> tracing;
+    int speed = 15;
+};
+
 struct OutputFormat {
     QString suffix; // with its dot
     // The file's bytes, empty when they cannot be made: the drawing in the
     // middle of a picture of the canvas's size; an empty canvas: the
     // drawing's own size.
-    QByteArray (*contents)(toolkit::Drawing &drawing, QSize canvas);
+    QByteArray (*contents)(toolkit::Drawing &drawing, QSize canvas, const AnimationChoice &choice);
     bool usesFonts; // its pages carry lines of text
 };
 
@@ -50,10 +57,12 @@ struct Outcome {
 // plain file is read; an output that exists and is not a plain file, or that
 // is the lesson itself (through any name or link), is refused. On failure no
 // file is left, not even a part of one, and one that was there is as it was.
-Outcome exportLesson(const QString &lessonPath, const QString &output, std::optional<QSize> size);
+Outcome exportLesson(const QString &lessonPath, const QString &output, std::optional<QSize> size,
+                     const AnimationChoice &choice = {});
 // The same with the names' bytes as the system holds them.
 Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
-                     const QByteArray &outputNative, std::optional<QSize> size);
+                     const QByteArray &outputNative, std::optional<QSize> size,
+                     const AnimationChoice &choice = {});
 
 // The whole run of an export from the command line: on the offscreen
 // platform whatever the environment says, with nothing printed on success and
@@ -61,6 +70,6 @@ Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, 
 // the export has used no font, ends the process with it at once, without
 // taking Qt down.
 int runExport(char *program, const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
-              const QByteArray &outputNative, std::optional<QSize> size);
+              const QByteArray &outputNative, std::optional<QSize> size, const AnimationChoice &choice = {});
 
 } // namespace app

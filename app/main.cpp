@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
         return app::kWrongUsage;
     case app::Invocation::Action::Export:
         return app::runExport(argv[0], invocation.lesson, invocation.lessonNative, invocation.output,
-                              invocation.outputNative, invocation.size);
+                              invocation.outputNative, invocation.size, {invocation.tracing, invocation.speed});
     case app::Invocation::Action::Start:
         break;
     }

@@ -146,6 +146,8 @@ int main(int argc, char *argv[])
     std::vector<bench::Comparison> comparisons = bench::registerRedrawBenchmarks();
     const std::vector<bench::Comparison> table = bench::registerTableBenchmarks();
     comparisons.insert(comparisons.end(), table.begin(), table.end());
+    const std::vector<bench::Comparison> animation = bench::registerAnimationBenchmarks();
+    comparisons.insert(comparisons.end(), animation.begin(), animation.end());
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary(reporter, comparisons);

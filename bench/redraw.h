@@ -23,6 +23,8 @@ struct Comparison {
 
 // Registers every redraw benchmark and returns how their figures compare.
 std::vector<Comparison> registerRedrawBenchmarks();
+// Registers the benchmark of the construction's GIF and returns its figures.
+std::vector<Comparison> registerAnimationBenchmarks();
 // Closes the windows the benchmarks opened.
 void closeWindows();
 

@@ -54,6 +54,7 @@ QString guide()
         "<tr><td><b>Ctrl+C</b></td><td>Copia immagine (in una casella copia il testo)</td></tr>"
         "<tr><td><b>Ctrl+P</b></td><td>Stampa…</td></tr>"
         "<tr><td><b>Ctrl+Maiusc+P</b></td><td>Anteprima di stampa…</td></tr>"
+        "<tr><td><b>Ctrl+Maiusc+A</b></td><td>Salva animazione… (la costruzione come GIF animata)</td></tr>"
         "<tr><td><b>Ctrl+L</b></td><td>Elenco dei tracciati…</td></tr>"
         "<tr><td><b>Ctrl+Maiusc+C</b></td><td>Copia i dati</td></tr>"
         "<tr><td><b>Ctrl+Maiusc+D</b></td><td>Salva i dati…</td></tr>"

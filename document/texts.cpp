@@ -241,6 +241,8 @@ QString commandLineHelp(const QStringList &formats)
     return QStringLiteral(
                "Uso: morvelta [LEZIONE]\n"
                "     morvelta --export USCITA [--size LARGHEZZAxALTEZZA] LEZIONE\n"
+               "     morvelta --export ANIMAZIONE.gif [--size LARGHEZZAxALTEZZA] [--tracing N]\n"
+               "              [--speed S] LEZIONE\n"
                "\n"
                "MORVELTA traccia le curve piane generate da due segmenti.\n"
                "\n"
@@ -249,15 +251,84 @@ QString commandLineHelp(const QStringList &formats)
                "                            i valori della lezione\n"
                "  --export USCITA           scrive il disegno della lezione nel file USCITA,\n"
                "                            senza aprire finestre; il formato segue\n"
-               "                            l'estensione: %1\n"
+               "                            l'estensione: %1;\n"
+               "                            con un file .gif, la costruzione di un\n"
+               "                            tracciato, un fotogramma per passo da ALFA 0 a\n"
+               "                            90, come la mostra il grafico\n"
                "  --size LARGHEZZAxALTEZZA  la dimensione dell'immagine in pixel (se non è\n"
                "                            data: 1920 di larghezza, l'altezza dal rapporto)\n"
+               "  --tracing N               il tracciato da animare (l'ultimo visibile se non\n"
+               "                            è dato)\n"
+               "  --speed S                 passi al secondo, da 1 a 60 (15 se non è data)\n"
                "  -h, --help                mostra questo aiuto\n"
                "  -v, --version             mostra la versione\n"
                "\n"
                "Stato d'uscita: 0 riuscito, 1 lezione inutilizzabile o file non scritto,\n"
                "2 uso sbagliato.\n")
         .arg(formats.join(QStringLiteral(", ")));
+}
+
+QString formulaOf(const plot::TracingSetup &setup, const plot::Step &step, double V1e, double V2e)
+{
+    const auto n = [](double value) { return toolkit::doubleToText(value); };
+    QStringList lines;
+    lines << QStringLiteral("SA = sin(ALFA) = sin(%1°) = %2").arg(QLocale().toString(step.ALFA), n(step.SA));
+    if (step.stopped) {
+        lines << QStringLiteral("Nessun punto E: %1 (V1e × ALFA fuori dall'intervallo di A2)").arg(kIncrementOATooLarge);
+        return lines.join(QLatin1Char('\n'));
+    }
+    if (V1e == 0)
+        lines << QStringLiteral("K1 = 1 (incremento OA nullo)");
+    else
+        lines << QStringLiteral("K1 = sin(P1 × A2) = sin(P1 × %1) = %2")
+                     .arg(QLocale().toString(step.A2.value_or(0)), n(step.K1));
+    if (V2e == 0)
+        lines << QStringLiteral("K2 = 1 (incremento AB nullo)");
+    else
+        lines << QStringLiteral("K2 = sin(P1 × V2e × ALFA) = sin(P1 × %1 × %2) = %3")
+                     .arg(n(V2e), QLocale().toString(step.ALFA), n(step.K2));
+    const double angleOA = setup.BETA1 * step.K1;
+    const double angleAB = setup.BETA2 * step.K2;
+    lines << QStringLiteral("BETA1 × K1 = %1 × %2 = %3").arg(n(setup.BETA1), n(step.K1), n(angleOA));
+    lines << QStringLiteral("BETA2 × K2 = %1 × %2 = %3").arg(n(setup.BETA2), n(step.K2), n(angleAB));
+    if (!step.drawsPoint1() || !step.drawsPoint2()) {
+        lines << QStringLiteral("Nessun punto E: %1 fuori campo").arg(step.drawsPoint1() ? kOnAB : kOnOA);
+        return lines.join(QLatin1Char('\n'));
+    }
+    lines << QStringLiteral("XE = AB × cos(BETA2 × K2) × SA + OA × cos(BETA1 × K1) × SA")
+          << QStringLiteral("   = %1 × cos(%2) × %3 + %4 × cos(%5) × %3 = %6")
+                 .arg(n(setup.AB), n(angleAB), n(step.SA), n(setup.OA), n(angleOA), n(step.XE))
+          << QStringLiteral("YE = AB × sin(BETA2 × K2) × SA + OA × sin(BETA1 × K1) × SA")
+          << QStringLiteral("   = %1 × sin(%2) × %3 + %4 × sin(%5) × %3 = %6")
+                 .arg(n(setup.AB), n(angleAB), n(step.SA), n(setup.OA), n(angleOA), n(step.YE));
+    if (!step.drawsPointE)
+        lines << QStringLiteral("Punto E non disegnato: %1").arg(step.message ? of(*step.message) : QStringLiteral("fuori campo"));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString animationNotSaved(const QString &path)
+{
+    return QStringLiteral("Impossibile salvare l'animazione %1.").arg(QDir::toNativeSeparators(path));
+}
+
+QString playedTracing(long long number)
+{
+    return QStringLiteral("Tracciato %1").arg(number);
+}
+
+QString badTracing(const QString &number)
+{
+    return QStringLiteral("tracciato non valido: «%1»; si scrive il numero del tracciato, da 1").arg(number);
+}
+
+QString badSpeed(const QString &speed)
+{
+    return QStringLiteral("velocità non valida: «%1»; si scrive in passi al secondo, da 1 a 60").arg(speed);
+}
+
+QString noSuchTracing(long long number)
+{
+    return QStringLiteral("la lezione non ha il tracciato %1").arg(number);
 }
 
 QString unknownOption(const QString &option)

@@ -67,6 +67,23 @@ inline const QString kPlayerBar = QStringLiteral("Costruzione");
 inline const QString kOnOA = QStringLiteral("punto su OA");
 inline const QString kOnAB = QStringLiteral("punto su AB");
 inline const QString kEndE = QStringLiteral("estremo E");
+// The construction as a moving picture, and the player for a large room.
+inline const QString kSaveAnimation = QStringLiteral("Salva animazione…");
+inline const QString kSaveAnimationCaption = QStringLiteral("Salva animazione");
+inline const QString kSuggestedAnimation = QStringLiteral("costruzione.gif");
+inline const QString kGifFilter = QStringLiteral("Animazione GIF (*.gif)");
+QString animationNotSaved(const QString &path);
+inline const QString kLargePlayer = QStringLiteral("Grande");
+inline const QString kFormulaPanel = QStringLiteral("Formula");
+inline const QString kMoveBar = QStringLiteral("Sposta la barra");
+QString playedTracing(long long number);
+inline const QString kTracingOrSpeedWithoutGif = QStringLiteral("--tracing e --speed valgono solo per un'animazione .gif");
+QString badTracing(const QString &number);
+QString badSpeed(const QString &speed);
+QString noSuchTracing(long long number);
+inline const QString kNothingToAnimate = QStringLiteral("la lezione non ha tracciati visibili da animare");
+// How point E of a step is worked out, with the step's numbers, line by line.
+QString formulaOf(const plot::TracingSetup &setup, const plot::Step &step, double V1e, double V2e);
 // What the player shows beside the chain at a step: ALFA and E, or what left the field.
 QString stepLabel(const plot::Step &step);
 // The name of a palette colour.

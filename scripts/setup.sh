@@ -18,6 +18,8 @@ packages=(
     libqpdf-dev
     # Qt's own words in Italian: the file and print dialogs, a text box's menu.
     qt6-translations-l10n
+    # The moving pictures of the construction.
+    libgif-dev
     fonts-liberation fonts-dejavu-core
 )
 case $purpose in
@@ -31,6 +33,8 @@ test)
         dpkg-dev
         # The tests and the benchmarks.
         qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev python3
+        # Reading the moving pictures back.
+        python3-pil
         # Searching for faults: the fuzzers, the static checks and memcheck.
         clang libclang-rt-14-dev clang-tidy cppcheck valgrind
         # librsvg, which reads the saved SVG back in the toolkit's tests.

@@ -54,14 +54,14 @@ public:
         const auto to = point(line.x2, line.y2);
         if (!from || !to)
             return std::nullopt;
-        const double pen = line.pen;
+        const double pen = line.pen + (qAlpha(line.outline) != 0 ? 2 : 0);
         return clipLine(*from, *to, QRectF(m_bounds).adjusted(-pen, -pen, pen, pen));
     }
 
     std::optional<QPointF> mark(const Overlay::Mark &mark) const
     {
         const auto centre = point(mark.x, mark.y);
-        const int reach = mark.radius + kMarkPen;
+        const int reach = mark.radius + kMarkPen + (qAlpha(mark.outline) != 0 ? 2 : 0);
         if (!centre || !QRectF(m_bounds).adjusted(-reach, -reach, reach, reach).contains(*centre))
             return std::nullopt;
         return centre;
@@ -91,7 +91,7 @@ QRegion regionOf(const Placing &at, const Overlay::Line &line)
     const auto visible = at.line(line);
     if (!visible)
         return {};
-    const int margin = line.pen / 2 + 2;
+    const int margin = line.pen / 2 + 2 + (qAlpha(line.outline) != 0 ? 1 : 0);
     const int pieces = std::max(1, static_cast<int>(std::ceil(visible->length() / kPiece)));
     QRegion band;
     for (int i = 0; i < pieces; ++i) {
@@ -131,7 +131,7 @@ QRegion regionOf(const Placing &at, const Overlay::Mark &mark)
     const auto centre = at.mark(mark);
     if (!centre)
         return {};
-    const int reach = mark.radius + kMarkPen + 1;
+    const int reach = mark.radius + kMarkPen + 1 + (qAlpha(mark.outline) != 0 ? 1 : 0);
     return QRectF(*centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).toAlignedRect();
 }
 
@@ -145,11 +145,38 @@ QRegion regionOf(const Placing &at, const Overlay &overlay, const Overlay::Label
 
 } // namespace
 
-const Overlay::Measured &Overlay::measured(const QFont &font) const
+QFont Overlay::labelFont(const QFont &font) const
 {
-    if (!m_measured.valid || m_measured.font != font) {
-        const QFontMetrics metrics(font);
-        m_measured = {font,
+    if (m_label.fontScale <= 1)
+        return font;
+    QFont larger = font;
+    if (font.pointSizeF() > 0)
+        larger.setPointSizeF(font.pointSizeF() * m_label.fontScale);
+    else
+        larger.setPixelSize(font.pixelSize() * m_label.fontScale);
+    return larger;
+}
+
+QImage Overlay::paintedOver(const QImage &image, qreal ratio, QSize logical, const QFont &font) const
+{
+    QImage painted = image.copy();
+    painted.setDevicePixelRatio(ratio);
+    if (!isEmpty()) {
+        QPainter painter(&painted);
+        // Clipped as a surface's whole repaint is, so that Qt paints its
+        // lines by the same road.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setClipRegion(QRegion(QRect(QPoint(0, 0), logical)));
+        paint(painter, logical, font);
+    }
+    return painted;
+}
+
+const Overlay::Measured &Overlay::measured(const QFont &surfaceFont) const
+{
+    if (!m_measured.valid || m_measured.font != surfaceFont) {
+        const QFontMetrics metrics(labelFont(surfaceFont));
+        m_measured = {surfaceFont,
                       metrics.size(Qt::TextSingleLine, m_label.text) + QSize(2 * kLabelPadding, 2 * kLabelPadding),
                       metrics.ascent(), true};
     }
@@ -239,7 +266,13 @@ void Overlay::paint(QPainter &painter, QSize logical, const QFont &font) const
     for (const Line &line : m_lines) {
         if (const auto visible = at.line(line)) {
             const double reach = line.pen / 2.0 + 1;
-            within(QRectF(visible->p1(), visible->p2()).normalized().adjusted(-reach, -reach, reach, reach), [&] {
+            const double outlined = reach + (qAlpha(line.outline) != 0 ? 1 : 0);
+            within(QRectF(visible->p1(), visible->p2()).normalized().adjusted(-outlined, -outlined, outlined, outlined), [&] {
+                if (qAlpha(line.outline) != 0) {
+                    painter.setPen(QPen(QColor::fromRgb(line.outline), line.pen + 2, Qt::SolidLine, Qt::RoundCap,
+                                        Qt::RoundJoin));
+                    painter.drawLine(*visible);
+                }
                 painter.setPen(
                     QPen(QColor::fromRgb(line.colour), line.pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                 painter.drawLine(*visible);
@@ -248,8 +281,12 @@ void Overlay::paint(QPainter &painter, QSize logical, const QFont &font) const
     }
     for (const Mark &mark : m_marks) {
         if (const auto centre = at.mark(mark)) {
-            const double reach = mark.radius + kMarkPen;
+            const double reach = mark.radius + kMarkPen + (qAlpha(mark.outline) != 0 ? 2 : 0);
             within(QRectF(*centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)), [&] {
+                if (qAlpha(mark.outline) != 0) {
+                    painter.setPen(QPen(QColor::fromRgb(mark.outline), kMarkPen + 2));
+                    painter.drawEllipse(*centre, mark.radius, mark.radius);
+                }
                 painter.setPen(QPen(QColor::fromRgb(mark.colour), kMarkPen));
                 painter.drawEllipse(*centre, mark.radius, mark.radius);
             });
@@ -262,7 +299,7 @@ void Overlay::paint(QPainter &painter, QSize logical, const QFont &font) const
             painter.setPen(kLabelBorder);
             painter.setBrush(kLabelBackground);
             painter.drawRect(QRectF(*box).adjusted(0.5, 0.5, -0.5, -0.5));
-            painter.setFont(font);
+            painter.setFont(labelFont(font));
             painter.setPen(Qt::black);
             // At its baseline: a text in a rectangle is laid out anew at every paint.
             painter.drawText(box->topLeft() + QPoint(kLabelPadding, kLabelPadding + m_measured.ascent), m_label.text);

@@ -3,6 +3,7 @@
 #include "toolkit/drawingmodel.h"
 
 #include <QFont>
+#include <QImage>
 #include <QRegion>
 #include <QRgb>
 #include <QString>
@@ -31,6 +32,9 @@ public:
         double y2;
         QRgb colour;
         int pen; // logical pixels
+        // A dark edge a pixel wide on each side, for a colour that would not
+        // stand out on its own; none when fully transparent.
+        QRgb outline = 0;
         bool operator==(const Line &) const = default;
     };
     // A ring around a point.
@@ -39,6 +43,7 @@ public:
         double y;
         QRgb colour;
         int radius; // logical pixels
+        QRgb outline = 0; // as a line's
         bool operator==(const Mark &) const = default;
     };
     // A square dot as a drawing draws it: the same device pixels, the same
@@ -57,6 +62,7 @@ public:
         QString text;
         double x = 0;
         double y = 0;
+        int fontScale = 1; // the text at this many times the surface's font size
         bool operator==(const Label &) const = default;
     };
 
@@ -85,6 +91,11 @@ public:
     QRegion changesTo(const Overlay &next, QSize logical, const QFont &font) const;
     // Paints it in logical pixels; the caller clips.
     void paint(QPainter &painter, QSize logical, const QFont &font) const;
+    // A drawing's image, in device pixels at a ratio, with this painted over
+    // it as a surface of that logical size and font shows the two.
+    QImage paintedOver(const QImage &image, qreal ratio, QSize logical, const QFont &font) const;
+    // The font its label is written in on a surface of that font.
+    QFont labelFont(const QFont &font) const;
 
     // The label's size and the height of its text above the baseline, in a font.
     struct Measured {

@@ -1,6 +1,7 @@
 #include "windows/form4.h"
 
 #include "document/guidetext.h"
+#include "document/constructionshow.h"
 #include "document/lessondrawing.h"
 #include "document/picturetext.h"
 #include "document/records.h"
@@ -13,6 +14,7 @@
 #include "toolkit/button.h"
 #include "toolkit/drawingexport.h"
 #include "toolkit/messagebox.h"
+#include "toolkit/gifwriter.h"
 #include "toolkit/numbers.h"
 #include "toolkit/recentfiles.h"
 #include "toolkit/savedialog.h"
@@ -87,6 +89,7 @@ Form4::Form4(Navigator &navigator, document::SharedValues &shared)
     // The construction player and the tooltip on the dots show what made
     // the drawing over it, never in it.
     player = new Player(surface(), *this);
+    connect(player, &Player::animationWanted, this, &Form4::saveAnimation);
     new DotTip(surface());
     m_document.setBeforeChange([this] { player->close(); });
     connect(player, &Player::opened, this, [this] {
@@ -192,6 +195,12 @@ void Form4::makeActions()
          .keys = {QKeySequence(Qt::CTRL | Qt::Key_E)},
          .handler = [this] { savePicture(); },
          .group = Files},
+        {.caption = text::kSaveAnimation,
+         .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
+         .handler = [this] { saveAnimation(); },
+         .before = Before::Nothing,
+         .group = Files,
+         .enabled = [this] { return player->canOpenLast(); }},
         {.caption = text::kPrint, .keys = {QKeySequence::Print}, .handler = [this] { print(); }, .group = Files},
         {.caption = text::kPrintPreview,
          .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
@@ -357,6 +366,31 @@ void Form4::savePicture()
                              toolkit::pixelAspect(surface().screen()));
     if (!saved)
         tell(text::withReason(text::pictureNotSaved(chosen->path), text::whyNotWritten(saved)));
+}
+
+void Form4::saveAnimation()
+{
+    std::optional<std::size_t> index = player->shownIndex();
+    if (!index) {
+        const auto last = document::lastTracing(drawing());
+        if (!last)
+            return;
+        index = last->index;
+    }
+    const auto chosen = toolkit::askSaveFile(text::kSaveAnimationCaption, text::kSuggestedAnimation,
+                                             {{text::kGifFilter, QStringLiteral("gif")}});
+    if (!chosen)
+        return;
+    // The model as it is now: a change while the dialog was open is not one
+    // the animation can follow.
+    const toolkit::DrawingModel &model = drawing().model();
+    if (*index >= model.entries().size() || document::tracingOf(*model.entries()[*index].group) == nullptr)
+        return;
+    const toolkit::Animation animation =
+        document::constructionAnimation(model, *index, surface().size(), drawing().background(),
+                                        drawing().foreground(), player->speed(), player->look(), surface().font());
+    if (!toolkit::saveGif(chosen->path, animation))
+        tell(text::animationNotSaved(chosen->path));
 }
 
 void Form4::print()

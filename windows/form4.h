@@ -69,6 +69,10 @@ public:
     // The drawing to the clipboard or to a file (Ctrl+C, Ctrl+E).
     void copyPicture();
     void savePicture();
+    // The construction of the tracing the player shows, or of the last one,
+    // as an animated GIF at the window's size (Ctrl+Shift+A, and in the
+    // player's bar): one frame a step, as the player shows it, at its pace.
+    void saveAnimation();
     // The drawing on paper, with a line for each tracing under it (Ctrl+P,
     // Ctrl+Shift+P).
     void print();

@@ -5,12 +5,16 @@
 #include "toolkit/button.h"
 #include "toolkit/overlay.h"
 #include "toolkit/palette.h"
+#include "toolkit/settings.h"
 #include "toolkit/surface.h"
 #include "document/tracings.h"
+#include "document/constructionshow.h"
 #include "document/records.h"
 #include "windows/texts.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QVBoxLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,20 +37,14 @@ constexpr int kSlowest = 1;
 constexpr int kFastest = 60;
 constexpr int kBarMargin = 8;     // from the drawing's lower left corner, in pixels
 constexpr int kSliderWidth = 180; // about two pixels a step
-constexpr int kChainPen = 2;
-constexpr int kSegmentPen = 1;
-constexpr int kMarkRadius = 6;
-const QRgb kSegmentGrey = 0xFF909090;
+// What the player remembers from one run to the next.
+const QString kLargeKey = QStringLiteral("player/large");
+const QString kFormulaKey = QStringLiteral("player/formula");
 
 qint64 steadyMilliseconds()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-QRgb colourOf(int paletteIndex)
-{
-    return toolkit::paletteColor(paletteIndex).rgb() | 0xFF000000U;
 }
 
 } // namespace
@@ -71,6 +69,7 @@ void Player::makeBar()
     bar->setAccessibleName(text::kPlayerBar);
     bar->hide();
 
+    tracingCaption = new QLabel(bar);
     playButton = new toolkit::Button(text::kPlay, bar);
     backButton = new toolkit::Button(text::kStepBack, bar);
     forwardButton = new toolkit::Button(text::kStepForward, bar);
@@ -79,26 +78,82 @@ void Player::makeBar()
     stepSlider->setFocusPolicy(Qt::StrongFocus);
     stepSlider->setPageStep(10);
     stepSlider->setMinimumWidth(kSliderWidth);
+    stepBox = new QSpinBox(bar);
+    stepBox->setSuffix(QStringLiteral("°"));
     auto *speedCaption = new QLabel(text::kSpeed, bar);
     speedBox = new QSpinBox(bar);
     speedBox->setRange(kSlowest, kFastest);
     speedBox->setValue(kFirstSpeed);
     speedBox->setSuffix(text::kSpeedUnit);
+    largeBox = new QCheckBox(text::kLargePlayer, bar);
+    formulaBox = new QCheckBox(text::kFormulaPanel, bar);
+    saveButton = new toolkit::Button(text::kSaveAnimation, bar);
+    moveButton = new toolkit::Button(text::kMoveBar, bar);
     closeButton = new toolkit::Button(text::kClosePlayer, bar);
+    formulaPanel = new QLabel(bar);
+    formulaPanel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    formulaPanel->setFocusPolicy(Qt::StrongFocus);
+    formulaPanel->setAccessibleName(text::kFormulaPanel);
     toolkit::nameAfter(*stepSlider, *stepCaption);
+    toolkit::nameAfter(*stepBox, *stepCaption);
     toolkit::nameAfter(*speedBox, *speedCaption);
     // The box inside the spin box is what takes the keys.
     if (auto *edit = speedBox->findChild<QLineEdit *>())
         edit->setAccessibleName(text::kSpeed);
+    if (auto *edit = stepBox->findChild<QLineEdit *>())
+        edit->setAccessibleName(text::kStepSlider);
+    for (QWidget *each : std::initializer_list<QWidget *>{playButton, backButton, forwardButton, saveButton,
+                                                          moveButton, closeButton})
+        each->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(6, 4, 6, 4);
-    for (QWidget *part : std::initializer_list<QWidget *>{playButton, backButton, forwardButton, stepCaption,
-                                                          stepSlider, speedCaption, speedBox, closeButton})
-        row->addWidget(part);
-    m_controls = {playButton, backButton, forwardButton, stepSlider, speedBox, closeButton};
+    // Two rows, so that the buttons keep their room on a projector's screen:
+    // where the construction is, and what is done with it.
+    auto *rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(6, 4, 6, 4);
+    auto *steps = new QHBoxLayout;
+    for (QWidget *part : std::initializer_list<QWidget *>{tracingCaption, playButton, backButton, forwardButton,
+                                                          stepCaption, stepSlider, stepBox})
+        steps->addWidget(part);
+    auto *more = new QHBoxLayout;
+    for (QWidget *part : std::initializer_list<QWidget *>{speedCaption, speedBox, largeBox, formulaBox, saveButton,
+                                                          moveButton, closeButton})
+        more->addWidget(part);
+    rows->addLayout(steps);
+    rows->addLayout(more);
+    rows->addWidget(formulaPanel);
+    m_controls = {playButton, backButton,  forwardButton, stepSlider, stepBox,    speedBox,
+                  largeBox,   formulaBox,  saveButton,    moveButton, closeButton, formulaPanel};
     for (QWidget *control : m_controls)
         control->installEventFilter(this);
+
+    toolkit::Settings settings;
+    largeBox->setChecked(settings->value(kLargeKey, false).toBool());
+    formulaBox->setChecked(settings->value(kFormulaKey, false).toBool());
+    formulaPanel->setVisible(formulaBox->isChecked());
+    connect(largeBox, &QCheckBox::toggled, this, [this](bool on) {
+        toolkit::Settings()->setValue(kLargeKey, on);
+        if (m_open)
+            show(m_step);
+    });
+    connect(formulaBox, &QCheckBox::toggled, this, [this](bool on) {
+        toolkit::Settings()->setValue(kFormulaKey, on);
+        formulaPanel->setVisible(on);
+        if (m_open)
+            show(m_step);
+        place();
+    });
+    connect(saveButton, &QPushButton::clicked, this, [this] {
+        pause();
+        emit animationWanted();
+    });
+    connect(moveButton, &QPushButton::clicked, this, [this] {
+        m_corner = (m_corner + 1) % 4;
+        place();
+    });
+    connect(stepBox, &QSpinBox::valueChanged, this, [this](int ALFA) {
+        if (m_open && ALFA != m_step)
+            goTo(ALFA);
+    });
 
     connect(playButton, &QPushButton::clicked, this, &Player::togglePlay);
     connect(backButton, &QPushButton::clicked, this, [this] { stepBy(-1); });
@@ -150,30 +205,22 @@ void Player::open(const document::TracingDot &tracing, int ALFA, Start start)
     close();
     emit opened();
     makeBar();
-    m_group = m_surface.drawing().model().entries()[tracing.index].group;
-    m_record = tracing.record;
-    m_last = std::max(0, m_record->tracing.steps - 1);
-    // The dots are in the order of their steps.
-    const std::vector<toolkit::Dot> &dots = m_group->dots();
-    m_dotsUpTo.assign(static_cast<std::size_t>(m_last) + 1, 0);
-    std::size_t upTo = 0;
-    for (int upToALFA = 0; upToALFA <= m_last; ++upToALFA) {
-        while (upTo < dots.size() && plot::stepOf(dots[upTo].label) <= upToALFA)
-            ++upTo;
-        m_dotsUpTo[static_cast<std::size_t>(upToALFA)] = upTo;
-    }
+    m_show = std::make_unique<document::ConstructionShow>(m_surface.drawing().model().entries()[tracing.index].group);
+    m_last = m_show->lastStep();
     m_focusBefore = focusBefore;
     m_open = true;
     {
         const QSignalBlocker quiet(stepSlider);
         stepSlider->setRange(0, m_last);
+        const QSignalBlocker quietBox(stepBox);
+        stepBox->setRange(0, m_last);
     }
-    bar->adjustSize();
-    bar->move(kBarMargin, std::max(0, m_window.height() - bar->height() - kBarMargin));
+    tracingCaption->setText(text::playedTracing(tracing.number));
     bar->show();
     bar->raise();
     playButton->setFocus(Qt::OtherFocusReason);
     show(ALFA);
+    place();
     if (start == Start::Playing)
         play();
     else
@@ -187,7 +234,7 @@ void Player::close()
     m_open = false;
     pause();
     toolkit::Drawing &drawing = m_surface.drawing();
-    const std::size_t index = drawing.model().indexOf(m_group->id());
+    const std::size_t index = drawing.model().indexOf(m_show->group().id());
     if (index < drawing.model().groupCount())
         drawing.setShownDots(index, toolkit::kAllDots);
     m_surface.clearOverlay();
@@ -199,8 +246,7 @@ void Player::close()
         else
             m_window.setFocus(Qt::OtherFocusReason);
     }
-    m_group.reset();
-    m_record = nullptr;
+    m_show.reset();
 }
 
 int Player::speed() const
@@ -212,53 +258,56 @@ void Player::show(int ALFA)
 {
     m_step = std::clamp(ALFA, 0, m_last);
     toolkit::Drawing &drawing = m_surface.drawing();
-    const std::size_t index = drawing.model().indexOf(m_group->id());
+    const std::size_t index = drawing.model().indexOf(m_show->group().id());
     if (index == drawing.model().groupCount()) {
         close();
         return;
     }
-    drawing.setShownDots(index, m_dotsUpTo[static_cast<std::size_t>(m_step)]);
-    toolkit::Overlay overlay = overlayAt(m_step);
+    drawing.setShownDots(index, m_show->dotsUpTo(m_step));
+    toolkit::Overlay overlay = m_show->overlayAt(m_step, look(), drawing.background());
     stepSlider->setAccessibleDescription(overlay.label().text);
     m_surface.setOverlay(std::move(overlay));
     const QSignalBlocker quiet(stepSlider);
     stepSlider->setValue(m_step);
+    const QSignalBlocker quietBox(stepBox);
+    stepBox->setValue(m_step);
+    if (formulaPanel->isVisible()) {
+        const plot::TracingRecord &tracing = m_show->record().tracing;
+        const plot::TracingRecord::Increments increments = tracing.incrementsAt(m_step);
+        const QString formula =
+            text::formulaOf(tracing.setup(), m_show->stepAt(m_step), increments.V1e, increments.V2e);
+        formulaPanel->setText(formula);
+        formulaPanel->setAccessibleDescription(formula);
+        // Its lines may grow or shrink from one step to the next.
+        place();
+    }
 }
 
-toolkit::Overlay Player::overlayAt(int ALFA) const
+void Player::place()
 {
-    const plot::TracingRecord &tracing = m_record->tracing;
-    const plot::TracingSetup setup = tracing.setup();
-    const plot::TracingRecord::Increments increments = tracing.incrementsAt(ALFA);
-    const plot::Step made = plot::tracingStep(setup, ALFA, increments.V1e, increments.V2e);
+    if (bar == nullptr || !m_open)
+        return;
+    bar->adjustSize();
+    const int right = std::max(0, m_window.width() - bar->width() - kBarMargin);
+    const int bottom = std::max(0, m_window.height() - bar->height() - kBarMargin);
+    // From the lower left round the corners: lower right, upper right, upper left.
+    const int x = m_corner == 1 || m_corner == 2 ? right : kBarMargin;
+    const int y = m_corner == 2 || m_corner == 3 ? kBarMargin : bottom;
+    bar->move(x, y);
+}
 
-    toolkit::Overlay overlay(m_group->userSize());
-    const auto line = [&](plot::Point from, plot::Point to, QRgb colour, int pen) {
-        const plot::Point a = plot::onSurface(setup, from);
-        const plot::Point b = plot::onSurface(setup, to);
-        overlay.add(toolkit::Overlay::Line{a.x, a.y, b.x, b.y, colour, pen});
-    };
-    const auto mark = [&](plot::Point point, QRgb colour) {
-        const plot::Point at = plot::onSurface(setup, point);
-        overlay.add(toolkit::Overlay::Mark{at.x, at.y, colour, kMarkRadius});
-    };
-    const plot::Point origin;
-    const plot::Segments segments = plot::segmentsOf(setup);
-    line(origin, segments.A, kSegmentGrey, kSegmentPen);
-    line(segments.A, segments.B, kSegmentGrey, kSegmentPen);
-    plot::Point labelAt = origin;
-    if (const auto chain = plot::chainOf(made)) {
-        const QRgb ofPoints = colourOf(tracing.colourAt(ALFA));
-        const QRgb ofE = colourOf(tracing.colourAt(ALFA) + 1);
-        line(origin, chain->joint, ofPoints, kChainPen);
-        line(chain->joint, chain->E, ofE, kChainPen);
-        mark(chain->onOA, ofPoints);
-        mark(chain->onAB, ofPoints);
-        labelAt = chain->E;
-    }
-    const plot::Point label = plot::onSurface(setup, labelAt);
-    overlay.setLabel({text::stepLabel(made), label.x, label.y});
-    return overlay;
+document::PlayerLook Player::look() const
+{
+    return largeBox != nullptr && largeBox->isChecked() ? document::PlayerLook::Large : document::PlayerLook::Normal;
+}
+
+std::optional<std::size_t> Player::shownIndex() const
+{
+    if (!m_open)
+        return std::nullopt;
+    const toolkit::DrawingModel &model = m_surface.drawing().model();
+    const std::size_t index = model.indexOf(m_show->group().id());
+    return index < model.groupCount() ? std::optional(index) : std::nullopt;
 }
 
 void Player::play()
@@ -362,7 +411,11 @@ bool Player::keyInBar(QEvent *event)
         const auto at = std::find(m_controls.begin(), m_controls.end(), QApplication::focusWidget());
         const auto count = static_cast<std::ptrdiff_t>(m_controls.size());
         const std::ptrdiff_t here = at == m_controls.end() ? 0 : at - m_controls.begin();
-        const std::ptrdiff_t next = (here + (key->key() == Qt::Key_Tab ? 1 : count - 1)) % count;
+        // A control not shown (the formula's panel) is passed over.
+        std::ptrdiff_t next = here;
+        do
+            next = (next + (key->key() == Qt::Key_Tab ? 1 : count - 1)) % count;
+        while (next != here && !m_controls[static_cast<std::size_t>(next)]->isVisible());
         m_controls[static_cast<std::size_t>(next)]->setFocus(Qt::TabFocusReason);
         return true;
     }

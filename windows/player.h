@@ -8,9 +8,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class QCheckBox;
 class QFrame;
+class QLabel;
 class QSlider;
 class QSpinBox;
 class QTimer;
@@ -23,8 +26,9 @@ class Surface;
 } // namespace toolkit
 
 namespace document {
+class ConstructionShow;
+enum class PlayerLook;
 struct TracingDot;
-struct TracingGroupRecord;
 } // namespace document
 
 namespace windows {
@@ -65,6 +69,10 @@ public:
     int step() const { return m_step; }
     int lastStep() const { return m_last; }
     int speed() const;
+    // "Grande": links, rings and label large, for the back of the room.
+    document::PlayerLook look() const;
+    // The model's place of the tracing shown, while the player is open.
+    std::optional<std::size_t> shownIndex() const;
 
     void togglePlay();
     void stepBy(int steps);
@@ -83,12 +91,24 @@ signals:
 public:
     // The bar and its controls, made when the player first opens.
     QFrame *bar = nullptr;
+    QLabel *tracingCaption = nullptr;         // "Tracciato N"
     toolkit::Button *playButton = nullptr;    // "Riproduci" / "Pausa"
     toolkit::Button *backButton = nullptr;    // "Passo indietro"
     toolkit::Button *forwardButton = nullptr; // "Passo avanti"
     QSlider *stepSlider = nullptr;            // ALFA
+    QSpinBox *stepBox = nullptr;              // ALFA, typed
     QSpinBox *speedBox = nullptr;             // "Velocità", steps per second
+    QCheckBox *largeBox = nullptr;            // "Grande", remembered
+    QCheckBox *formulaBox = nullptr;          // "Formula", remembered
+    toolkit::Button *saveButton = nullptr;    // "Salva animazione…"
+    toolkit::Button *moveButton = nullptr;    // "Sposta la barra": to the next corner
     toolkit::Button *closeButton = nullptr;   // "Chiudi"
+    // How E of the step shown is worked out, with its numbers; shown with "Formula".
+    QLabel *formulaPanel = nullptr;
+
+signals:
+    // "Salva animazione…" in the bar.
+    void animationWanted();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -99,7 +119,8 @@ private:
     void open(const document::TracingDot &tracing, int ALFA, Start start);
     void makeBar();
     void show(int ALFA);
-    toolkit::Overlay overlayAt(int ALFA) const;
+    // The bar in its corner of the window, at its present size.
+    void place();
     void play();
     void pause();
     void restartPace();
@@ -113,13 +134,12 @@ private:
 
     bool m_open = false;
     bool m_playing = false;
-    // The group shown, kept alive with its record while it is.
-    std::shared_ptr<const toolkit::Group> m_group;
-    const document::TracingGroupRecord *m_record = nullptr;
+    // The tracing shown, its group kept alive while it is.
+    std::unique_ptr<document::ConstructionShow> m_show;
     int m_step = 0;
     int m_last = 0;
-    // How many of the group's dots belong to the steps up to each ALFA.
-    std::vector<std::size_t> m_dotsUpTo;
+    int m_corner = 0; // 0 lower left, then clockwise
+
     // Where the pace started: the step and the clock's time.
     int m_paceStep = 0;
     qint64 m_paceStart = 0;

@@ -10,16 +10,20 @@
 #include "lesson/lesson.h"
 #include "programtest.h"
 #include "toolkit/savedialog.h"
+#include "toolkit/surface.h"
 #include "windows/form4.h"
 #include "windows/texts.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QImage>
+#include <QSize>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include <sys/mount.h>
@@ -39,6 +43,8 @@ struct ParseRow {
     QString output{};
     // None: the picture takes the shape of the lesson's ratio.
     std::optional<QSize> size{};
+    std::optional<long long> tracing{};
+    int speed = 15;
 };
 
 void PrintTo(const ParseRow &row, std::ostream *out)
@@ -57,6 +63,8 @@ TEST_P(CommandLineParse, AsksForWhatItSays)
     EXPECT_EQ(invocation.output, row.output);
     if (row.action == Action::Export) {
         EXPECT_EQ(invocation.size, row.size);
+        EXPECT_EQ(invocation.tracing, row.tracing);
+        EXPECT_EQ(invocation.speed, row.speed);
     }
     EXPECT_EQ(invocation.complaint.isEmpty(), row.action != Action::WrongUsage) << invocation.complaint.toStdString();
 }
@@ -102,6 +110,28 @@ INSTANTIATE_TEST_SUITE_P(
                  .lesson = kLesson,
                  .output = QStringLiteral("a.png"),
                  .size = QSize(8192, 8192)},
+        ParseRow{.what = "an animation of a tracing at a pace",
+                 .arguments = words("--export costruzione.gif --tracing 2 --speed 60 lezione.morvelta"),
+                 .action = Action::Export,
+                 .lesson = kLesson,
+                 .output = QStringLiteral("costruzione.gif"),
+                 .tracing = 2,
+                 .speed = 60},
+        ParseRow{.what = "an animation at the usual pace",
+                 .arguments = words("--export costruzione.GIF lezione.morvelta"),
+                 .action = Action::Export,
+                 .lesson = kLesson,
+                 .output = QStringLiteral("costruzione.GIF")},
+        ParseRow{.what = "a pace too fast", .arguments = words("--export a.gif --speed 61 lezione.morvelta"),
+                 .action = Action::WrongUsage},
+        ParseRow{.what = "a pace of nothing", .arguments = words("--export a.gif --speed 0 lezione.morvelta"),
+                 .action = Action::WrongUsage},
+        ParseRow{.what = "a tracing that is no number", .arguments = words("--export a.gif --tracing x lezione.morvelta"),
+                 .action = Action::WrongUsage},
+        ParseRow{.what = "a tracing for a picture", .arguments = words("--export a.png --tracing 1 lezione.morvelta"),
+                 .action = Action::WrongUsage},
+        ParseRow{.what = "a pace without an export", .arguments = words("--speed 10 lezione.morvelta"),
+                 .action = Action::WrongUsage},
         ParseRow{.what = "help", .arguments = words("--help"), .action = Action::Help},
         ParseRow{.what = "help, short, before a lesson", .arguments = words("-h lezione.morvelta"), .action = Action::Help},
         ParseRow{.what = "version", .arguments = words("-v"), .action = Action::Version},
@@ -187,7 +217,8 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay)
     EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
     EXPECT_EQ(QString::fromLocal8Bit(help.out),
               windows::text::commandLineHelp(
-                  {QStringLiteral(".png"), QStringLiteral(".svg"), QStringLiteral(".pdf"), QStringLiteral(".csv")}));
+                  {QStringLiteral(".png"), QStringLiteral(".svg"), QStringLiteral(".pdf"), QStringLiteral(".csv"),
+                   QStringLiteral(".gif")}));
     EXPECT_TRUE(help.out.contains("--export USCITA")) << help.out.toStdString();
     // A terminal of 80 columns shows every line whole.
     for (const QString &line : QString::fromUtf8(help.out).split(u'\n'))
@@ -312,6 +343,51 @@ TEST_F(ExportTest, TheNumbersAreTheFileThePlotWindowSaves)
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     EXPECT_EQ(contents(file("riga.csv")), saved);
+}
+
+TEST_F(ExportTest, TheAnimationIsTheFileThePlotWindowSavesWithNoDisplay)
+{
+    app::start(registry(), lessonPath());
+    processEvents();
+    windows::Form4 &plot = registry().form4();
+    // A window of the lesson's proportions (ratio 0,75) shows what a picture
+    // of them holds.
+    plot.showNormal();
+    plot.resize(1920, 1440);
+    processEvents();
+    ASSERT_EQ(plot.surface().size(), QSize(1920, 1440));
+    dialog.answerPath = file("finestra.gif");
+    plot.saveAnimation();
+    const QByteArray saved = contents(dialog.answerPath);
+    ASSERT_TRUE(saved.startsWith("GIF89a"));
+
+    // The last visible tracing (the third: the second is hidden) at 15 steps a second.
+    const Ran run = runProgram({QStringLiteral("--export"), file("riga.gif"), lessonPath()});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(contents(file("riga.gif")), saved);
+
+    // Another tracing, at another pace and size.
+    const Ran first = runProgram({QStringLiteral("--export"), file("prima.gif"), QStringLiteral("--tracing"),
+                                  QStringLiteral("1"), QStringLiteral("--speed"), QStringLiteral("50"),
+                                  QStringLiteral("--size"), QStringLiteral("640x480"), lessonPath()});
+    EXPECT_EQ(first.status, 0) << first.err.toStdString();
+    const QByteArray other = contents(file("prima.gif"));
+    ASSERT_TRUE(other.startsWith("GIF89a"));
+    EXPECT_NE(other, saved);
+    // The logical screen, then the first frame's delay in its control block.
+    EXPECT_EQ(static_cast<unsigned char>(other[6]) + 256 * static_cast<unsigned char>(other[7]), 640);
+    EXPECT_EQ(static_cast<unsigned char>(other[8]) + 256 * static_cast<unsigned char>(other[9]), 480);
+    const qsizetype control = other.indexOf(QByteArray("\x21\xF9\x04", 3));
+    ASSERT_GT(control, 0);
+    EXPECT_EQ(static_cast<unsigned char>(other[control + 4]), 2); // 1/50 s
+
+    const Ran missing = runProgram({QStringLiteral("--export"), file("nessuno.gif"), QStringLiteral("--tracing"),
+                                    QStringLiteral("9"), lessonPath()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.startsWith("morvelta: la lezione non ha il tracciato 9")) << missing.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file("nessuno.gif")));
 }
 
 TEST_F(ExportTest, TheSizeIsTheDrawingsInPixels)

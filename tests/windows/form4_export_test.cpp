@@ -92,6 +92,7 @@ TEST_F(DrawingExportTest, TheDrawingsContextMenuOffersCopySavePrintAndPreview)
                                     QStringLiteral("Copia i dati\tCtrl+Shift+C"),
                                     QStringLiteral("Salva i dati…\tCtrl+Shift+D"), QStringLiteral("\t"),
                                     QStringLiteral("Copia immagine\tCtrl+C"), QStringLiteral("Esporta immagine…\tCtrl+E"),
+                                    QStringLiteral("Salva animazione…\tCtrl+Shift+A"),
                                     QStringLiteral("Stampa…\tCtrl+P"), QStringLiteral("Anteprima di stampa…\tCtrl+Shift+P"),
                                     QStringLiteral("Salva lezione\tCtrl+S"),
                                     QStringLiteral("Salva lezione con nome…\tCtrl+Shift+S"),

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSlider>
+#include <QCheckBox>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolTip>
@@ -404,7 +405,9 @@ TEST_F(PlayerTest, TheBarsKeysPlayPauseStepAndCloseAndSpaceNeverEnds)
 
     // Tab goes round the bar and never out of it.
     const std::vector<QWidget *> round = {player().backButton, player().forwardButton, player().stepSlider,
-                                          player().speedBox,   player().closeButton,   player().playButton};
+                                          player().stepBox,    player().speedBox,      player().largeBox,
+                                          player().formulaBox, player().saveButton,    player().moveButton,
+                                          player().closeButton, player().playButton};
     for (QWidget *next : round) {
         press(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
