@@ -144,7 +144,10 @@ void Drawing::setShownDots(std::size_t index, std::size_t count)
     if (areas.empty())
         return;
     // Dots that appear with nothing visible drawn after them where they lie
-    // are drawn over the image, as when they were first drawn.
+    // are drawn over the image, as when they were first drawn; dots that go
+    // from the last group are uncovered from what lay under them. Fast paths:
+    // the player's steps forwards and back (bench/redraw.cpp; BENCHMARKS.md),
+    // each checked against a fresh render of the model (tests/toolkit).
     const QRect bounds = std::accumulate(areas.begin(), areas.end(), QRect(), std::bit_or<>());
     const auto later = m_model.entries().begin() + static_cast<std::ptrdiff_t>(index) + 1;
     const bool onTop = after > before && std::none_of(later, m_model.entries().end(), [&](const auto &e) {

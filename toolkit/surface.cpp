@@ -68,6 +68,8 @@ void Surface::paintEvent(QPaintEvent *event)
         // The bands of tiles and lines that an update repaints are copied
         // rather than blended when the image is opaque: the same pixels, and
         // far cheaper for so many small rectangles. Large areas blend as fast.
+        // Fast path: the repaints after a pass and a player step
+        // (bench/redraw.cpp; BENCHMARKS.md).
         const bool copy = m_drawing.isOpaque() && r.height() <= DirtyRegion::kTile;
         painter.setCompositionMode(copy ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
         painter.drawImage(r, shown, QRectF(r.topLeft() * ratio, QSizeF(r.size()) * ratio));
