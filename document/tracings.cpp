@@ -3,6 +3,8 @@
 #include "document/records.h"
 #include "toolkit/drawing.h"
 
+#include <algorithm>
+
 namespace document {
 
 namespace {
@@ -10,11 +12,10 @@ namespace {
 // The number of the tracing whose group is at the index.
 int numberOf(const toolkit::DrawingModel &model, std::size_t index)
 {
-    for (const NumberedTracing &tracing : tracingsOf(model)) {
-        if (tracing.index == index)
-            return static_cast<int>(tracing.number);
-    }
-    return 0;
+    const std::vector<NumberedTracing> tracings = tracingsOf(model);
+    const auto found = std::find_if(tracings.begin(), tracings.end(),
+                                    [index](const NumberedTracing &tracing) { return tracing.index == index; });
+    return found != tracings.end() ? static_cast<int>(found->number) : 0;
 }
 
 } // namespace
