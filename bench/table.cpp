@@ -88,7 +88,7 @@ void copiedTable(benchmark::State &state)
 {
     const toolkit::DrawingModel &model = tableDrawing().model();
     for (auto _ : state) {
-        const QString text = document::tracingTable(model, QLatin1Char('\t'));
+        const QByteArray text = document::tracingTableUtf8(model, QLatin1Char('\t'));
         benchmark::DoNotOptimize(text.constData());
     }
 }

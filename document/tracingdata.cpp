@@ -154,6 +154,11 @@ QString tracingTable(const toolkit::DrawingModel &model, QChar separator)
     return QString::fromUtf8(tableInUtf8(model, separator, {}));
 }
 
+QByteArray tracingTableUtf8(const toolkit::DrawingModel &model, QChar separator)
+{
+    return tableInUtf8(model, separator, {});
+}
+
 QByteArray tracingCsv(const toolkit::DrawingModel &model)
 {
     return tableInUtf8(model, toolkit::fieldSeparator(), QByteArrayLiteral("\xEF\xBB\xBF"));

@@ -21,6 +21,8 @@ namespace document {
 // the separator given, rows end with a line feed; a field that holds the
 // separator, a quote or a line break is quoted.
 QString tracingTable(const toolkit::DrawingModel &model, QChar separator);
+// The same in UTF-8, as the clipboard takes plain text without a conversion.
+QByteArray tracingTableUtf8(const toolkit::DrawingModel &model, QChar separator);
 
 // The same table as a CSV file under the regional settings in force:
 // toolkit::fieldSeparator() between the fields, UTF-8 with its mark, by which

@@ -36,6 +36,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -615,7 +616,11 @@ void Form4::showGuide()
 void Form4::copyData()
 {
     const toolkit::BusyCursor busy;
-    QGuiApplication::clipboard()->setText(document::tracingTable(drawing().model(), QLatin1Char('\t')));
+    // Plain text in UTF-8 as the table is made: a large table is not turned
+    // into a string first (bench/table.cpp).
+    auto *text = new QMimeData;
+    text->setData(QStringLiteral("text/plain"), document::tracingTableUtf8(drawing().model(), QLatin1Char('\t')));
+    QGuiApplication::clipboard()->setMimeData(text);
 }
 
 void Form4::saveData()
