@@ -2,10 +2,12 @@
 
 #include "document/texts.h"
 #include "plot/precision.h"
+#include "toolkit/drawing.h"
 #include "toolkit/numbers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace document {
 
@@ -129,6 +131,46 @@ SweepPoint sweepAt(const Sweep &sweep, long long elapsedMilliseconds)
     }
     const double value = part >= 1.0 ? sweep.to : sweep.from + (sweep.to - sweep.from) * part;
     return {asWritten(value), finished};
+}
+
+namespace {
+
+long long frameMilliseconds(int frame)
+{
+    return static_cast<long long>(frame) * 1000 / kSweepFramesPerSecond;
+}
+
+} // namespace
+
+int sweepFrameCount(const Sweep &sweep)
+{
+    const long long length = std::max(1LL, sweep.milliseconds);
+    const long long steps = length * kSweepFramesPerSecond / 1000;
+    return static_cast<int>(sweep.backAndForth ? std::max(2LL, 2 * steps) : steps + 1);
+}
+
+double sweepFrameValue(const Sweep &sweep, int frame)
+{
+    return sweepAt(sweep, frameMilliseconds(frame)).value;
+}
+
+toolkit::Animation sweepAnimation(const toolkit::DrawingModel &model, QSize size, QRgb background, QRgb foreground,
+                                  const SweepPicture &picture, const QFont &font)
+{
+    auto drawing = std::make_shared<toolkit::Drawing>();
+    drawing->setTarget(size, 1.0);
+    drawing->setColours(background, foreground);
+    drawing->replaceAll(model.entries());
+    toolkit::Animation animation;
+    animation.frameCount = sweepFrameCount(picture.sweep);
+    animation.delayCentiseconds = toolkit::centisecondsAt(kSweepFramesPerSecond);
+    animation.frame = [drawing, picture, font](int frame) {
+        ExploredValues values = picture.values;
+        values[static_cast<std::size_t>(picture.swept)] = sweepFrameValue(picture.sweep, frame);
+        return preview(values, picture.scale, picture.Miocolor)
+            .overlay.paintedOver(drawing->image(), drawing->pixelRatio(), drawing->logicalSize(), font);
+    };
+    return animation;
 }
 
 std::vector<double> familyValues(double from, double to, int count)

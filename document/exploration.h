@@ -2,8 +2,13 @@
 
 #include "document/sharedvalues.h"
 #include "plot/tracing.h"
+#include "toolkit/drawingmodel.h"
+#include "toolkit/gifwriter.h"
 #include "toolkit/overlay.h"
 
+#include <QFont>
+#include <QRgb>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -87,6 +92,30 @@ SweepPoint sweepAt(const Sweep &sweep, long long elapsedMilliseconds);
 inline constexpr int kShortestSweep = 1; // seconds
 inline constexpr int kLongestSweep = 30;
 inline constexpr int kFirstSweep = 5;
+
+// The sweep as a moving picture, at a steady pace of frames a second (a
+// twentieth of a second each, which a GIF keeps exactly): forwards a frame
+// at the start and one at each twentieth up to the end, both ends included;
+// back and forth one round, to the end and back to just before the start,
+// which the next round's first frame is.
+inline constexpr int kSweepFramesPerSecond = 20;
+int sweepFrameCount(const Sweep &sweep);
+// The value due at a frame: the sweep's own at that frame's time.
+double sweepFrameValue(const Sweep &sweep, int frame);
+// The frames of a sweep of one value, the others as they are, over a drawing
+// of its own at a size in logical pixels, of the model's entries as they are
+// shown and in its colours: each the drawing with the preview of the value
+// due at it painted over, as the plot window shows it. The drawing lives as
+// long as the animation.
+struct SweepPicture {
+    ExploredValues values{};
+    Explored swept = Explored::OA;
+    Sweep sweep;
+    PlotScale scale;
+    std::int16_t Miocolor = 0;
+};
+toolkit::Animation sweepAnimation(const toolkit::DrawingModel &model, QSize size, QRgb background, QRgb foreground,
+                                  const SweepPicture &picture, const QFont &font);
 
 // The values of a family of count tracings, stepped evenly from one to the
 // other, both ends included, each as written.

@@ -72,6 +72,8 @@ inline const QString kSaveAnimation = QStringLiteral("Salva animazione…");
 inline const QString kSaveAnimationCaption = QStringLiteral("Salva animazione");
 inline const QString kSuggestedAnimation = QStringLiteral("costruzione.gif");
 inline const QString kGifFilter = QStringLiteral("Animazione GIF (*.gif)");
+// The exploration's sweep as a GIF.
+inline const QString kSuggestedSweep = QStringLiteral("esplorazione.gif");
 QString animationNotSaved(const QString &path);
 inline const QString kLargePlayer = QStringLiteral("Grande");
 inline const QString kFormulaPanel = QStringLiteral("Formula");

@@ -1,7 +1,9 @@
 #include "windows/explorer.h"
 
 #include "toolkit/button.h"
+#include "toolkit/gifwriter.h"
 #include "toolkit/numberbox.h"
+#include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
 #include "windows/form4.h"
 #include "windows/texts.h"
@@ -128,6 +130,7 @@ Explorer::Explorer(Form4 &plotWindow, document::SharedValues &shared)
     sweepSeconds->setAccessibleName(text::kSweepTime);
     backAndForth = new QCheckBox(text::kBackAndForth, sweep);
     animateButton = new toolkit::Button(text::kAnimate, sweep);
+    saveAnimationButton = new toolkit::Button(text::kSaveAnimation, sweep);
     familyCount = new QSpinBox(sweep);
     familyCount->setRange(document::kFewestInFamily, document::kMostInFamily);
     familyCount->setValue(document::kFirstFamily);
@@ -148,6 +151,7 @@ Explorer::Explorer(Form4 &plotWindow, document::SharedValues &shared)
     sweepGrid->addWidget(sweepSeconds, 2, 1);
     sweepGrid->addWidget(backAndForth, 2, 2, 1, 2);
     sweepGrid->addWidget(animateButton, 3, 0, 1, 2);
+    sweepGrid->addWidget(saveAnimationButton, 3, 2, 1, 2);
     sweepGrid->addWidget(caption(text::kFamilyCount, familyCount), 4, 0, 1, 2);
     sweepGrid->addWidget(familyCount, 4, 2);
     sweepGrid->addWidget(familyButton, 4, 3);
@@ -177,7 +181,7 @@ Explorer::Explorer(Form4 &plotWindow, document::SharedValues &shared)
         chain(boxes[i]);
     }
     for (QWidget *next : std::initializer_list<QWidget *>{status, sweptValue, sweepFrom, sweepTo, sweepSeconds,
-                                                          backAndForth, animateButton, familyCount, familyButton,
+                                                          backAndForth, animateButton, saveAnimationButton, familyCount, familyButton,
                                                           traceButton, closeButton})
         chain(next);
 
@@ -199,6 +203,7 @@ Explorer::Explorer(Form4 &plotWindow, document::SharedValues &shared)
     connect(leaveKey, &QAction::triggered, this, &Explorer::leave);
     connect(closeButton, &QPushButton::clicked, this, &Explorer::leave);
     connect(animateButton, &QPushButton::clicked, this, &Explorer::toggleAnimation);
+    connect(saveAnimationButton, &QPushButton::clicked, this, &Explorer::saveAnimation);
     connect(familyButton, &QPushButton::clicked, this, &Explorer::traceFamily);
     connect(sweptValue, &QComboBox::currentIndexChanged, this, &Explorer::sweptChosen);
     sweptValue->setCurrentIndex(static_cast<int>(Explored::AngleOA));
@@ -255,11 +260,14 @@ void Explorer::follow()
 {
     if (!m_open)
         return;
-    const document::PlotScale scale{m_plot.values.CX, m_plot.values.CY,
-                                    {m_plot.drawing().userWidth(), m_plot.drawing().userHeight()}};
-    document::Preview preview = document::preview(m_values, scale, m_shared.Miocolor);
+    document::Preview preview = document::preview(m_values, plotScale(), m_shared.Miocolor);
     m_plot.surface().setOverlay(std::move(preview.overlay));
     status->setText(m_paused ? text::kAnimationPaused + QLatin1Char(' ') + preview.status : preview.status);
+}
+
+document::PlotScale Explorer::plotScale() const
+{
+    return {m_plot.values.CX, m_plot.values.CY, {m_plot.drawing().userWidth(), m_plot.drawing().userHeight()}};
 }
 
 void Explorer::setValue(Explored value, double number)
@@ -332,13 +340,35 @@ void Explorer::toggleAnimation()
         follow();
         return;
     }
-    m_sweep = {sweepFrom->value(), sweepTo->value(), sweepSeconds->value() * 1000LL, backAndForth->isChecked()};
+    m_sweep = sweepAsSet();
     m_animating = true;
     m_paused = false;
     m_sweepStart = m_clock();
     animateButton->setText(text::kStopAnimation);
     m_timer->start();
     beat();
+}
+
+document::Sweep Explorer::sweepAsSet() const
+{
+    return {sweepFrom->value(), sweepTo->value(), sweepSeconds->value() * 1000LL, backAndForth->isChecked()};
+}
+
+void Explorer::saveAnimation()
+{
+    // What the window shows when it is asked: a sweep running behind the
+    // dialog moves only the swept value, which every frame sets anew.
+    const document::SweepPicture picture{m_values, swept(), sweepAsSet(), plotScale(), m_shared.Miocolor};
+    const auto chosen = toolkit::askSaveFile(text::kSaveAnimationCaption, text::kSuggestedSweep,
+                                             {{text::kGifFilter, QStringLiteral("gif")}});
+    if (!chosen)
+        return;
+    const toolkit::Drawing &drawing = m_plot.drawing();
+    const toolkit::Animation animation =
+        document::sweepAnimation(drawing.model(), m_plot.surface().size(), drawing.background(),
+                                 drawing.foreground(), picture, m_plot.surface().font());
+    if (!toolkit::saveGif(chosen->path, animation))
+        tell(text::animationNotSaved(chosen->path));
 }
 
 void Explorer::togglePause()

@@ -62,6 +62,9 @@ public:
     // which shows the value due by the clock, whatever frames came late.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     void beat();
+    // "Salva animazione…": the sweep as set, as a GIF, at the plot window's
+    // size; nothing of the drawing or of any value changes.
+    void saveAnimation();
 
     std::array<QSlider *, document::kExploredCount> sliders{};
     std::array<toolkit::NumberBox *, document::kExploredCount> boxes{};
@@ -72,6 +75,7 @@ public:
     QSpinBox *sweepSeconds = nullptr;
     QCheckBox *backAndForth = nullptr;
     toolkit::Button *animateButton = nullptr;
+    toolkit::Button *saveAnimationButton = nullptr;
     QSpinBox *familyCount = nullptr;
     toolkit::Button *familyButton = nullptr;
     toolkit::Button *traceButton = nullptr;
@@ -87,6 +91,8 @@ private:
     void stopAnimation();
     void showValue(document::Explored value);
     void place();
+    document::PlotScale plotScale() const;
+    document::Sweep sweepAsSet() const;
 
     Form4 &m_plot;
     document::SharedValues &m_shared;

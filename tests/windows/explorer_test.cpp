@@ -14,22 +14,32 @@
 #include "toolkit/button.h"
 #include "toolkit/numberbox.h"
 #include "toolkit/numbers.h"
+#include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
 #include "windowtest.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
 #include "windows/player.h"
+#include "windows/texts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <set>
@@ -566,6 +576,102 @@ TEST_F(ExplorerTest, TheOverlayFollowsTheDrawingAndNeverFightsThePlayer)
     EXPECT_TRUE(plot.surface().overlay().isEmpty());
 }
 
+// What a real GIF reader (Pillow) finds in a file, and the frames asked for
+// as frame-K.png in the folder.
+QJsonObject readGif(const QString &path, const QString &folder, const QList<int> &frames)
+{
+    QStringList arguments{QStringLiteral(MORVELTA_GIFFRAMES), path, folder};
+    for (int k : frames)
+        arguments << QString::number(k);
+    QProcess reader;
+    reader.start(QStringLiteral(MORVELTA_PYTHON), arguments);
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
+        ADD_FAILURE() << "the GIF reader failed: " << reader.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+// "Salva animazione…" writes the sweep as set, forwards or back and forth, at
+// twenty frames a second: each frame is the plot window as it shows the value
+// due at that frame; nothing of the drawing or of any value changes, and a
+// file that cannot be written says so and leaves nothing.
+TEST_F(ExplorerTest, SalvaAnimazioneWritesTheSweepAsThePlotWindowShowsIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    testing_support::ScriptedDialogs dialog;
+    toolkit::SaveDialog::replace(&dialog);
+    const auto written = [&folder] { return QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); };
+    windows::Form4 &plot = open();
+    windows::Explorer &e = explore();
+    e.sweptValue->setCurrentIndex(static_cast<int>(Explored::AngleOA));
+    e.sweepSeconds->setValue(1);
+    e.setValue(Explored::AB, 300);
+    processEvents();
+
+    const struct {
+        bool backAndForth;
+        int frames;
+        QList<int> checked;
+        double lastValue;
+    } cases[] = {
+        {false, 21, {0, 7, 10, 20}, 145},
+        {true, 40, {0, 10, 20, 30, 39}, 59.5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.backAndForth);
+        e.backAndForth->setChecked(c.backAndForth);
+        const Everything before = everything();
+        const document::ExploredValues values = e.values();
+        const QImage shownBefore = plot.surface().grab().toImage();
+        dialog.asked.clear();
+        dialog.answerPath = folder.filePath(QStringLiteral("sweep-%1.gif").arg(c.frames));
+        QFile::remove(dialog.answerPath);
+        click(e.saveAnimationButton);
+        ASSERT_EQ(dialog.asked.size(), 1U);
+        EXPECT_EQ(dialog.last().caption, QStringLiteral("Salva animazione"));
+        EXPECT_TRUE(written().contains(QFileInfo(dialog.answerPath).fileName()));
+        EXPECT_EQ(everything(), before);
+        EXPECT_EQ(e.values(), values);
+        EXPECT_EQ(plot.surface().grab().toImage(), shownBefore);
+        EXPECT_TRUE(messages().texts.isEmpty());
+
+        const QJsonObject read = readGif(dialog.answerPath, folder.path(), c.checked);
+        ASSERT_EQ(read[QStringLiteral("frames")].toInt(), c.frames);
+        const QSize size = plot.surface().size();
+        EXPECT_EQ(read[QStringLiteral("size")].toArray(), QJsonArray({size.width(), size.height()}));
+        for (const QJsonValue &delay : read[QStringLiteral("durations")].toArray())
+            EXPECT_EQ(delay.toInt(), 50); // 1/20 s
+        const document::Sweep sweep{55, 145, 1000, c.backAndForth};
+        EXPECT_EQ(document::sweepFrameValue(sweep, c.frames - 1), c.lastValue);
+        QImage first;
+        for (int k : c.checked) {
+            SCOPED_TRACE(k);
+            e.setValue(Explored::AngleOA, document::sweepFrameValue(sweep, k));
+            processEvents();
+            const QImage frame =
+                QImage(folder.filePath(QStringLiteral("frame-%1.png").arg(k))).convertToFormat(QImage::Format_RGB32);
+            const QImage shown = plot.surface().grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(frame == shown);
+            if (k == 0)
+                first = frame;
+            else
+                EXPECT_NE(frame, first);
+        }
+        e.setValue(Explored::AngleOA, values[1]);
+    }
+
+    dialog.answerPath = folder.filePath(QStringLiteral("no-such-folder/esplorazione.gif"));
+    const QStringList before = written();
+    click(e.saveAnimationButton);
+    EXPECT_EQ(messages().texts, QStringList{windows::text::animationNotSaved(dialog.answerPath)});
+    EXPECT_EQ(written(), before);
+    EXPECT_FALSE(QFile::exists(dialog.answerPath));
+    messages().texts.clear();
+    toolkit::SaveDialog::replace(nullptr);
+}
+
 // Tab reaches every control, in the order they are shown.
 TEST_F(ExplorerTest, TabReachesEveryControl)
 {
@@ -581,7 +687,7 @@ TEST_F(ExplorerTest, TabReachesEveryControl)
     for (QWidget *box : e.boxes)
         controls.push_back(box);
     for (QWidget *w : std::initializer_list<QWidget *>{e.sweptValue, e.sweepFrom, e.sweepTo, e.sweepSeconds,
-                                                        e.backAndForth, e.animateButton, e.familyCount,
+                                                        e.backAndForth, e.animateButton, e.saveAnimationButton, e.familyCount,
                                                         e.familyButton, e.traceButton, e.closeButton})
         controls.push_back(w);
     for (QWidget *control : controls) {
@@ -598,6 +704,11 @@ TEST(Exploration, StepsSweepsAndFamiliesLandOnValuesAsWritten)
     EXPECT_EQ(document::steppedBy(Explored::OA, 0, -1), 0);
     EXPECT_EQ(document::steppedBy(Explored::IncrementOA, 19.95, 10), 20);
     EXPECT_EQ(document::familyValues(100, 140, 3), (std::vector<double>{100, 120, 140}));
+    // The sweep's frames, twenty a second: both ends forwards, one round back and forth.
+    EXPECT_EQ(document::sweepFrameCount({0, 100, 5000, false}), 101);
+    EXPECT_EQ(document::sweepFrameCount({0, 100, 5000, true}), 200);
+    EXPECT_EQ(document::sweepFrameValue({0, 100, 5000, false}, 100), 100);
+    EXPECT_EQ(document::sweepFrameValue({0, 100, 5000, true}, 150), 50);
     EXPECT_EQ(document::familyValues(0, 1, 4).back(), 1);
     EXPECT_EQ(document::familyValues(0, 1, 1).size(), 2U);
     EXPECT_EQ(document::familyValues(0, 1, 99).size(), 50U);
