@@ -1,5 +1,6 @@
 #include "windows/explorer.h"
 
+#include "toolkit/busycursor.h"
 #include "toolkit/button.h"
 #include "toolkit/gifwriter.h"
 #include "toolkit/numberbox.h"
@@ -367,7 +368,13 @@ void Explorer::saveAnimation()
     const toolkit::Animation animation =
         document::sweepAnimation(drawing.model(), m_plot.surface().size(), drawing.background(),
                                  drawing.foreground(), picture, m_plot.surface().font());
-    if (!toolkit::saveGif(chosen->path, animation))
+    bool saved = false;
+    {
+        // A long sweep takes a while to encode.
+        const toolkit::BusyCursor busy;
+        saved = toolkit::saveGif(chosen->path, animation);
+    }
+    if (!saved)
         tell(text::animationNotSaved(chosen->path));
 }
 
