@@ -22,6 +22,8 @@ struct PictureText {
     QString title;
     std::vector<CaptionLine> lines;
     QString software;
+    // What the page (print, preview, PDF) is painted on.
+    PageBackground background = PageBackground::White;
     // The lines' texts, one a line.
     QString description() const;
 };

@@ -1,6 +1,7 @@
 #include "toolkit/drawingpage.h"
 
 #include "toolkit/clipping.h"
+#include "toolkit/contrast.h"
 #include "toolkit/drawing.h"
 #include "toolkit/layergrid.h"
 #include "toolkit/picturefit.h"
@@ -43,9 +44,16 @@ QRectF fitDrawing(const DrawingPage &page, const QRectF &area)
 
 } // namespace
 
-DrawingPage DrawingPage::of(const Drawing &drawing, std::vector<CaptionLine> lines, double pixelAspect)
+DrawingPage DrawingPage::of(const Drawing &drawing, std::vector<CaptionLine> lines, double pixelAspect,
+                            PageBackground background)
 {
-    return {drawing.model().entries(), drawing.logicalSize(), drawing.background(), pixelAspect, std::move(lines)};
+    const QRgb paper = background == PageBackground::White ? kPaper : drawing.background();
+    return {drawing.model().entries(), drawing.logicalSize(), paper, pixelAspect, std::move(lines)};
+}
+
+QRgb DrawingPage::ink(QRgb colour) const
+{
+    return background == kPaper ? legibleOn(colour, kPaper) : colour;
 }
 
 double DrawingPage::proportions() const
@@ -94,9 +102,12 @@ void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &pa
     LayerGrid grid(page.size);
     std::array<std::vector<QRectF>, kOutsidePalette + 1> squares;
     std::vector<std::uint8_t> order;
+    std::array<QRgb, kOutsidePalette + 1> inks{};
+    for (std::size_t colour = 0; colour < inks.size(); ++colour)
+        inks[colour] = page.ink(Rasterizer::dotColour(static_cast<std::uint8_t>(colour)));
     const auto fillLayer = [&] {
         for (const std::uint8_t colour : order) {
-            painter.setBrush(QColor::fromRgb(Rasterizer::dotColour(colour)));
+            painter.setBrush(QColor::fromRgb(inks[colour]));
             for (const QRectF &square : squares[colour])
                 painter.drawRect(square);
             squares[colour].clear();
@@ -133,7 +144,7 @@ void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &pa
                 fillLayer();
                 grid.newLayer();
                 painter.setBrush(Qt::NoBrush);
-                painter.setPen(QPen(QColor::fromRgb(line.colour), line.pen, Qt::SolidLine, Qt::FlatCap));
+                painter.setPen(QPen(QColor::fromRgb(page.ink(line.colour)), line.pen, Qt::SolidLine, Qt::FlatCap));
                 painter.drawLine(*visible);
                 painter.setPen(Qt::NoPen);
             });
@@ -179,7 +190,7 @@ bool paintPages(QPagedPaintDevice &device, const DrawingPage &page)
             y = area.top();
             height = heightOf(line, area.width());
         }
-        painter.setPen(QColor::fromRgb(line.colour));
+        painter.setPen(QColor::fromRgb(page.ink(line.colour)));
         painter.drawText(QRectF(left, y, area.right() - left, height), kWrap, line.text);
         y += height;
     }

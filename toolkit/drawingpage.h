@@ -18,6 +18,12 @@ namespace toolkit {
 
 class Drawing;
 
+// What a page is painted on: white paper, the default for print, preview and
+// PDF, or the background the screen shows.
+enum class PageBackground { White, Screen };
+
+inline constexpr QRgb kPaper = 0xFFFFFFFF;
+
 // A line of text under a printed drawing, in its colour.
 struct CaptionLine {
     QString text;
@@ -36,7 +42,12 @@ struct DrawingPage {
     double pixelAspect = 1;
     std::vector<CaptionLine> lines;
 
-    static DrawingPage of(const Drawing &drawing, std::vector<CaptionLine> lines, double pixelAspect);
+    static DrawingPage of(const Drawing &drawing, std::vector<CaptionLine> lines, double pixelAspect,
+                          PageBackground background = PageBackground::White);
+
+    // A colour as the page draws it: on white paper, darkened until it stands
+    // out (toolkit/contrast.h); on the screen's background, as it is.
+    QRgb ink(QRgb colour) const;
 
     // The drawing's width over its height as the user sees it.
     double proportions() const;
@@ -52,9 +63,9 @@ double pixelAspect(const QScreen *screen);
 double pixelAspect(double dotsPerInchAcross, double dotsPerInchDown);
 
 // The drawing as vectors in a rectangle of the painter: its background, then
-// every visible item in the order drawn, a dot as a filled square as wide as
-// its pen, a line at its pen width, both scaled with the drawing, nothing
-// outside the rectangle.
+// every visible item in the order drawn, each colour as the page's ink(), a
+// dot as a filled square as wide as its pen, a line at its pen width, both
+// scaled with the drawing, nothing outside the rectangle.
 void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &page);
 
 // The page: the drawing fitted to the printable area at the top of the first

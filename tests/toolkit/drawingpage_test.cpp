@@ -6,6 +6,7 @@
 #include "toolkit/drawingpage.h"
 
 #include "support.h"
+#include "toolkit/contrast.h"
 #include "toolkit/drawing.h"
 #include "toolkit/drawingexport.h"
 #include "toolkit/palette.h"
@@ -74,10 +75,13 @@ protected:
 
     // The page saved as a PDF document; its path.
     QString save(const std::vector<toolkit::CaptionLine> &lines, double aspect = 1,
-                 const QString &title = QStringLiteral("Titolo"))
+                 const QString &title = QStringLiteral("Titolo"),
+                 toolkit::PageBackground background = toolkit::PageBackground::Screen)
     {
         const QString path = folder.filePath(QStringLiteral("pagina%1.pdf").arg(++m_saved));
-        const toolkit::PictureText text{title, lines, QStringLiteral("Programma 1.2.3")};
+        // On the drawing's own background, which these tests find it by.
+        toolkit::PictureText text{title, lines, QStringLiteral("Programma 1.2.3")};
+        text.background = background;
         EXPECT_TRUE(toolkit::saveDrawing(drawing, path, toolkit::ImageFormat::Pdf, text, aspect));
         return path;
     }
@@ -140,6 +144,40 @@ TEST_F(DrawingPageTest, TheDrawingFillsThePrintableAreaInTheProportionsTheScreen
         EXPECT_EQ(pixelAt(page, onPage(drawn, c.size, w / 4, h * 3 / 4)), toolkit::paletteColor(4));
         EXPECT_EQ(pixelAt(page, onPage(drawn, c.size, w / 10, h / 2)), QColor(Qt::black));
         EXPECT_EQ(pixelAt(page, onPage(drawn, c.size, w * 3 / 4, h / 4)), kBackground);
+    }
+}
+
+TEST_F(DrawingPageTest, OnWhitePaperEveryDotStandsOutAndTheAxesStayBlack)
+{
+    // The screen's grey behind; dots of every colour of the palette, among
+    // them light grey (7) and white (15), the colour a tracing's E takes
+    // after the colour counter wraps.
+    makeDrawing({320, 100});
+    drawing.setColours(QColor(192, 192, 192).rgba(), QColor(Qt::black).rgba());
+    drawing.setPenWidth(2);
+    drawing.line(0, 50, 320, 50);
+    drawing.line(160, 0, 160, 100);
+    drawing.setPenWidth(12);
+    for (int colour = 0; colour < 16; ++colour)
+        drawing.point(static_cast<float>(10 + colour * 20), 20, colour);
+    const QImage page = pdfPage(save({}, 1, QStringLiteral("Titolo"), toolkit::PageBackground::White), 1, kDpi);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.pixelColor(2, 2), QColor(Qt::white));
+    const QRect drawn = testing_support::axesBox(page);
+    ASSERT_FALSE(drawn.isEmpty());
+    const QSize size(320, 100);
+    EXPECT_EQ(pixelAt(page, onPage(drawn, size, 10, 80)), QColor(Qt::white));
+    EXPECT_EQ(pixelAt(page, onPage(drawn, size, 100, 50)), QColor(Qt::black));
+    for (int colour = 0; colour < 16; ++colour) {
+        SCOPED_TRACE(colour);
+        const QRgb palette = toolkit::paletteColor(colour).rgb();
+        const QColor seen = pixelAt(page, onPage(drawn, size, 10 + colour * 20, 20));
+        EXPECT_TRUE(toolkit::standsOut(seen.rgb(), toolkit::kPaper));
+        // Kept as it is when it stands out already, darkened when not.
+        EXPECT_EQ(seen, QColor::fromRgb(toolkit::legibleOn(palette, toolkit::kPaper)));
+        if (!toolkit::standsOut(palette, toolkit::kPaper)) {
+            EXPECT_NE(seen, QColor::fromRgb(palette));
+        }
     }
 }
 

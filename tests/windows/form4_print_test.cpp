@@ -103,7 +103,8 @@ TEST_F(Form4PrintTest, ThePageIsTheDrawingInProportionWithALineForEachTracing)
 {
     windows::Form4 &form = open();
     const toolkit::Drawing &drawing = form.drawing();
-    const QColor background = form.surface().palette().color(form.surface().backgroundRole());
+    // The page is white paper, not the screen's background.
+    const QColor background(Qt::white);
     for (const Route &route : kRoutes) {
         SCOPED_TRACE(route.what);
         const QString path = folder.filePath(QString::fromLatin1(route.what) + QStringLiteral(".pdf"));
@@ -126,11 +127,14 @@ TEST_F(Form4PrintTest, ThePageIsTheDrawingInProportionWithALineForEachTracing)
         const QImage page = pdfPage(path, 1, 300);
         ASSERT_NEAR(page.width(), 297 / 25.4 * 300, 2);
         ASSERT_NEAR(page.height(), 210 / 25.4 * 300, 2);
-        const QRect drawn = boundsOf(page, background);
+        EXPECT_EQ(page.pixelColor(5, 5), background);
+        // Found by its axes, whose stroked ends the reader may widen by a
+        // pixel or two at each edge of the drawing.
+        const QRect drawn = testing_support::axesBox(page);
         const double margin = 10 / 25.4 * 300;
-        EXPECT_NEAR(drawn.left(), margin, 2);
-        EXPECT_NEAR(drawn.top(), margin, 2);
-        EXPECT_NEAR(drawn.width(), page.width() - 2 * margin, 2);
+        EXPECT_NEAR(drawn.left(), margin, 3);
+        EXPECT_NEAR(drawn.top(), margin, 3);
+        EXPECT_NEAR(drawn.width(), page.width() - 2 * margin, 5);
         EXPECT_NEAR(static_cast<double>(drawn.width()) / drawn.height(), 1920.0 / 1080.0, 0.005);
 
         EXPECT_EQ(testing_support::pixelAt(page, onPage(drawn, drawing, kPoint1X, kPoint1Y)),
