@@ -6,6 +6,8 @@
 #include "document/texts.h"
 #include "document/tracings.h"
 
+#include <QColor>
+
 #include <algorithm>
 #include <array>
 
@@ -34,8 +36,10 @@ toolkit::CaptionLine tracingLine(long long number, const plot::TracingRecord &tr
         line += text::laterIncrements(toolkit::integerToText(later.ALFA), doubleToText(later.V1e),
                                       doubleToText(later.V2e));
     }
+    // Swatches of the colour of points 1 and 2 and of E; the words in ink.
     const int colour = tracing.colourAt(std::max(tracing.steps - 1, 0));
-    return {line, toolkit::paletteColor(colour).rgb()};
+    return {line, QColor(Qt::black).rgb(),
+            {toolkit::paletteColor(colour).rgb(), toolkit::paletteColor(colour + 1).rgb()}};
 }
 
 } // namespace document

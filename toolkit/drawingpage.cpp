@@ -166,10 +166,14 @@ bool paintPages(QPagedPaintDevice &device, const DrawingPage &page)
     constexpr int kWrap = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
     // Room for the lines under the drawing, as much as they need up to the
-    // part of the page that the drawing does not keep.
+    // part of the page that the drawing does not keep. A swatch is a square
+    // as high as a capital, with a space after it.
     const double gap = metrics.lineSpacing();
+    const double swatch = metrics.capHeight();
+    const double swatchStep = swatch + metrics.horizontalAdvance(QLatin1Char(' '));
+    const auto indentOf = [&](const CaptionLine &line) { return swatchStep * static_cast<double>(line.swatches.size()); };
     const auto heightOf = [&](const CaptionLine &line, double width) {
-        return metrics.boundingRect(QRectF(0, 0, width, area.height()), kWrap, line.text).height();
+        return metrics.boundingRect(QRectF(0, 0, width - indentOf(line), area.height()), kWrap, line.text).height();
     };
     double wanted = page.lines.empty() ? 0 : gap;
     for (const CaptionLine &line : page.lines)
@@ -190,8 +194,14 @@ bool paintPages(QPagedPaintDevice &device, const DrawingPage &page)
             y = area.top();
             height = heightOf(line, area.width());
         }
+        // On the first line's baseline, from the top of its capitals.
+        const double swatchTop = y + metrics.ascent() - swatch;
+        for (std::size_t i = 0; i < line.swatches.size(); ++i)
+            painter.fillRect(QRectF(left + swatchStep * static_cast<double>(i), swatchTop, swatch, swatch),
+                             QColor::fromRgb(page.ink(line.swatches[i])));
+        const double indent = indentOf(line);
         painter.setPen(QColor::fromRgb(page.ink(line.colour)));
-        painter.drawText(QRectF(left, y, area.right() - left, height), kWrap, line.text);
+        painter.drawText(QRectF(left + indent, y, area.right() - left - indent, height), kWrap, line.text);
         y += height;
     }
     return painter.end();

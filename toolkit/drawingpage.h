@@ -24,10 +24,12 @@ enum class PageBackground { White, Screen };
 
 inline constexpr QRgb kPaper = 0xFFFFFFFF;
 
-// A line of text under a printed drawing, in its colour.
+// A line of text under a printed drawing, in its colour, after a small
+// square of each colour in swatches (none: the text alone).
 struct CaptionLine {
     QString text;
     QRgb colour = 0xFF000000;
+    std::vector<QRgb> swatches = {};
 };
 
 // A drawing as a page shows it, taken when the page is asked for: the groups
@@ -69,7 +71,8 @@ double pixelAspect(double dotsPerInchAcross, double dotsPerInchDown);
 void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &page);
 
 // The page: the drawing fitted to the printable area at the top of the first
-// page, and below it the lines, wrapped to the width, going on over further
+// page, and below it the lines, each after its swatches in the page's ink(),
+// wrapped to the width, going on over further
 // pages when there are more than fit. False when the device cannot be painted
 // on, or fails.
 bool paintPages(QPagedPaintDevice &device, const DrawingPage &page);

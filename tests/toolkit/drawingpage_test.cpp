@@ -181,6 +181,48 @@ TEST_F(DrawingPageTest, OnWhitePaperEveryDotStandsOutAndTheAxesStayBlack)
     }
 }
 
+TEST_F(DrawingPageTest, ALinesSwatchesHaveTheColoursOfItsDotsAsThePageDrawsThem)
+{
+    // A tracing's points in red (4) and its E in white (15), the colour E
+    // takes after the colour counter wraps: on white paper both swatches and
+    // both dots are drawn in the same ink, the words in black.
+    makeDrawing({200, 100});
+    drawing.setPenWidth(2);
+    drawing.line(0, 50, 200, 50);
+    drawing.line(100, 0, 100, 100);
+    drawing.setPenWidth(12);
+    drawing.point(40, 20, 4);
+    drawing.point(160, 20, 15);
+    const QString words = QStringLiteral("1: OA 86, angolo 55");
+    const std::vector<toolkit::CaptionLine> lines{
+        {words, QColor(Qt::black).rgb(), {toolkit::paletteColor(4).rgb(), toolkit::paletteColor(15).rgb()}}};
+    const QString path = save(lines, 1, QStringLiteral("Titolo"), toolkit::PageBackground::White);
+    EXPECT_TRUE(pdfText(path).contains(words)) << pdfText(path).toStdString();
+    const QImage page = pdfPage(path, 1, kDpi);
+    ASSERT_FALSE(page.isNull());
+    const QRect drawn = testing_support::axesBox(page);
+    ASSERT_FALSE(drawn.isEmpty());
+    const QSize size(200, 100);
+    const QColor points = pixelAt(page, onPage(drawn, size, 40, 20));
+    const QColor curve = pixelAt(page, onPage(drawn, size, 160, 20));
+    EXPECT_EQ(points, toolkit::paletteColor(4));
+    EXPECT_NE(curve, QColor(Qt::white));
+
+    const QImage under = page.copy(0, drawn.bottom() + 4, page.width(), page.height() - drawn.bottom() - 4);
+    const QRect first = boundsOf(under, points);
+    const QRect second = boundsOf(under, curve);
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_NEAR(first.left(), drawn.left(), 2);
+    EXPECT_GT(second.left(), first.right());
+    EXPECT_NEAR(second.top(), first.top(), 1);
+    // Square, and the words after both.
+    EXPECT_NEAR(second.width(), second.height(), 2);
+    const QRect ink = boundsOf(under, Qt::black);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.left(), second.right());
+}
+
 TEST_F(DrawingPageTest, ALaterDotCoversAnEarlierOneOnThePageAsOnTheScreen)
 {
     // 1 and 2 overlapping, then 1 again over both, then a line over them and

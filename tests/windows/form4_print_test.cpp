@@ -220,7 +220,11 @@ TEST_F(TracingLineTest, ATracingIsNamedByItsNumberConstantsAndIncrementsInItsCol
         record.steps = c.steps;
         const toolkit::CaptionLine line = document::tracingLine(c.number, record);
         EXPECT_EQ(line.text.toStdString(), c.text.toStdString());
-        EXPECT_EQ(QColor::fromRgb(line.colour), toolkit::paletteColor(c.colour));
+        // In black, after the colour of points 1 and 2 and that of E.
+        EXPECT_EQ(QColor::fromRgb(line.colour), QColor(Qt::black));
+        ASSERT_EQ(line.swatches.size(), 2U);
+        EXPECT_EQ(QColor::fromRgb(line.swatches[0]), toolkit::paletteColor(c.colour));
+        EXPECT_EQ(QColor::fromRgb(line.swatches[1]), toolkit::paletteColor(c.colour + 1));
     }
 }
 
@@ -243,9 +247,11 @@ TEST_F(Form4PrintTest, OnlyVisibleTracingsHaveALineAndEachKeepsItsNumber)
     const QString third = QStringLiteral("3: OA 86, angolo 55; AB 112, angolo -27; incrementi 0, -2");
     ASSERT_EQ(text.lines.size(), 2U);
     EXPECT_EQ(text.lines[0].text.toStdString(), second.toStdString());
-    EXPECT_EQ(QColor::fromRgb(text.lines[0].colour), toolkit::paletteColor(2));
+    ASSERT_EQ(text.lines[0].swatches.size(), 2U);
+    EXPECT_EQ(QColor::fromRgb(text.lines[0].swatches[0]), toolkit::paletteColor(2));
     EXPECT_EQ(text.lines[1].text.toStdString(), third.toStdString());
-    EXPECT_EQ(QColor::fromRgb(text.lines[1].colour), toolkit::paletteColor(3));
+    ASSERT_EQ(text.lines[1].swatches.size(), 2U);
+    EXPECT_EQ(QColor::fromRgb(text.lines[1].swatches[0]), toolkit::paletteColor(3));
 
     const QString path = folder.filePath(QStringLiteral("stampa.pdf"));
     answerWith(path);
