@@ -7,6 +7,8 @@
 #include "document/tracings.h"
 
 #include <QColor>
+#include <QDate>
+#include <QLocale>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +18,18 @@ namespace document {
 toolkit::PictureText pictureText(const toolkit::DrawingModel &model)
 {
     toolkit::PictureText text{text::kPictureTitle, {}, text::software()};
+    // The ratio of the last axes drawn, the one in force.
+    double ratio = 0;
+    bool hasAxes = false;
+    for (const toolkit::DrawingModel::Entry &entry : model.entries()) {
+        if (const auto *axes = dynamic_cast<const AxesRecord *>(entry.group->record())) {
+            ratio = axes->ratio;
+            hasAxes = true;
+        }
+    }
+    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    text.heading = text::pageHeading(date, hasAxes ? toolkit::doubleToText(ratio) : QString());
+    text.pageNumber = text::kPageNumber;
     for (const NumberedTracing &tracing : tracingsOf(model)) {
         if (!tracing.entry->hidden)
             text.lines.push_back(tracingLine(tracing.number, tracing.record->tracing));

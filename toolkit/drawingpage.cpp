@@ -165,10 +165,14 @@ bool paintPages(QPagedPaintDevice &device, const DrawingPage &page)
     const QRectF area(0, 0, device.width(), device.height());
     constexpr int kWrap = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
+    // The heading's line, and a gap under it.
+    const double gap = metrics.lineSpacing();
+    const double headingHeight = page.heading.isEmpty() ? 0 : 2 * gap;
+    const QRectF body = area.adjusted(0, headingHeight, 0, 0);
+
     // Room for the lines under the drawing, as much as they need up to the
     // part of the page that the drawing does not keep. A swatch is a square
     // as high as a capital, with a space after it.
-    const double gap = metrics.lineSpacing();
     const double swatch = metrics.capHeight();
     const double swatchStep = swatch + metrics.horizontalAdvance(QLatin1Char(' '));
     const auto indentOf = [&](const CaptionLine &line) { return swatchStep * static_cast<double>(line.swatches.size()); };
@@ -178,31 +182,64 @@ bool paintPages(QPagedPaintDevice &device, const DrawingPage &page)
     double wanted = page.lines.empty() ? 0 : gap;
     for (const CaptionLine &line : page.lines)
         wanted += heightOf(line, area.width());
-    const double reserved = std::min(wanted, area.height() * (1 - kDrawingShare));
-    const QRectF drawn = fitDrawing(page, area.adjusted(0, 0, 0, -reserved));
-    paintDrawing(painter, drawn, page);
+    const double reserved = std::min(wanted, body.height() * (1 - kDrawingShare));
+    const QRectF drawn = fitDrawing(page, body.adjusted(0, 0, 0, -reserved));
 
-    // The lines start under the drawing's left edge; on a further page at the top.
+    // Where each line goes: under the drawing's left edge, then at the top
+    // of further pages.
+    struct Placed {
+        int sheet;
+        QRectF box;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(page.lines.size());
+    int sheet = 0;
     double left = drawn.left();
     double y = drawn.bottom() + gap;
     for (const CaptionLine &line : page.lines) {
         double height = heightOf(line, area.right() - left);
         if (y + height > area.bottom() && y > area.top()) {
-            if (!device.newPage())
-                return false;
+            ++sheet;
             left = area.left();
             y = area.top();
             height = heightOf(line, area.width());
         }
+        placed.push_back({sheet, QRectF(left, y, area.right() - left, height)});
+        y += height;
+    }
+    const int sheets = sheet + 1;
+    const auto number = [&](int at) {
+        if (sheets > 1 && !page.pageNumber.isEmpty()) {
+            painter.setPen(Qt::black);
+            painter.drawText(area, Qt::AlignRight | Qt::AlignTop, page.pageNumber.arg(at + 1).arg(sheets));
+        }
+    };
+
+    if (!page.heading.isEmpty()) {
+        painter.setPen(Qt::black);
+        painter.drawText(area.adjusted(0, 0, 0, headingHeight - area.height()), Qt::AlignLeft | Qt::AlignTop,
+                         page.heading);
+    }
+    number(0);
+    paintDrawing(painter, drawn, page);
+    int current = 0;
+    for (std::size_t i = 0; i < page.lines.size(); ++i) {
+        const CaptionLine &line = page.lines[i];
+        const QRectF &box = placed[i].box;
+        if (placed[i].sheet != current) {
+            if (!device.newPage())
+                return false;
+            current = placed[i].sheet;
+            number(current);
+        }
         // On the first line's baseline, from the top of its capitals.
-        const double swatchTop = y + metrics.ascent() - swatch;
-        for (std::size_t i = 0; i < line.swatches.size(); ++i)
-            painter.fillRect(QRectF(left + swatchStep * static_cast<double>(i), swatchTop, swatch, swatch),
-                             QColor::fromRgb(page.ink(line.swatches[i])));
+        const double swatchTop = box.top() + metrics.ascent() - swatch;
+        for (std::size_t k = 0; k < line.swatches.size(); ++k)
+            painter.fillRect(QRectF(box.left() + swatchStep * static_cast<double>(k), swatchTop, swatch, swatch),
+                             QColor::fromRgb(page.ink(line.swatches[k])));
         const double indent = indentOf(line);
         painter.setPen(QColor::fromRgb(page.ink(line.colour)));
-        painter.drawText(QRectF(left + indent, y, area.right() - left - indent, height), kWrap, line.text);
-        y += height;
+        painter.drawText(box.adjusted(indent, 0, 0, 0), kWrap, line.text);
     }
     return painter.end();
 }

@@ -43,6 +43,10 @@ struct DrawingPage {
     // The width of one logical pixel over its height, as the screen shows it.
     double pixelAspect = 1;
     std::vector<CaptionLine> lines;
+    // Over the drawing, when not empty; and each page's number when there
+    // are several, %1 the number and %2 how many.
+    QString heading = {};
+    QString pageNumber = {};
 
     static DrawingPage of(const Drawing &drawing, std::vector<CaptionLine> lines, double pixelAspect,
                           PageBackground background = PageBackground::White);
@@ -70,10 +74,11 @@ double pixelAspect(double dotsPerInchAcross, double dotsPerInchDown);
 // scaled with the drawing, nothing outside the rectangle.
 void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &page);
 
-// The page: the drawing fitted to the printable area at the top of the first
-// page, and below it the lines, each after its swatches in the page's ink(),
+// The page: the heading at the top of the first page, the drawing fitted to
+// the printable area under it, and below it the lines, each after its swatches in the page's ink(),
 // wrapped to the width, going on over further
-// pages when there are more than fit. False when the device cannot be painted
+// pages when there are more than fit; every page's number at its top right
+// when there are several. False when the device cannot be painted
 // on, or fails.
 bool paintPages(QPagedPaintDevice &device, const DrawingPage &page);
 

@@ -262,6 +262,34 @@ TEST_F(DrawingPageTest, ALaterDotCoversAnEarlierOneOnThePageAsOnTheScreen)
     }
 }
 
+TEST_F(DrawingPageTest, AHeadingOnTopAndEachPagesNumberWhenThereAreSeveral)
+{
+    makeDrawing({200, 400});
+    for (const int count : {3, 200}) {
+        SCOPED_TRACE(count);
+        toolkit::PictureText text{QStringLiteral("Titolo"), {}, QStringLiteral("Programma 1.2.3")};
+        text.heading = QStringLiteral("Intestazione della pagina");
+        text.pageNumber = QStringLiteral("foglio %1 su %2");
+        for (int i = 0; i < count; ++i)
+            text.lines.push_back({QStringLiteral("riga %1").arg(i), QColor(Qt::black).rgb(), {}});
+        const QString path = folder.filePath(QStringLiteral("intestata%1.pdf").arg(count));
+        ASSERT_TRUE(toolkit::saveDrawing(drawing, path, toolkit::ImageFormat::Pdf, text, 1));
+        const QString words = pdfText(path);
+        EXPECT_TRUE(words.startsWith(text.heading)) << words.toStdString();
+        EXPECT_EQ(words.count(text.heading), 1);
+        const int pages = pdfInfo(path).value(QStringLiteral("Pages")).toInt();
+        if (count == 3) {
+            EXPECT_EQ(pages, 1);
+            EXPECT_FALSE(words.contains(QStringLiteral("foglio"))) << words.toStdString();
+        } else {
+            ASSERT_GT(pages, 1);
+            for (int page = 1; page <= pages; ++page)
+                EXPECT_TRUE(words.contains(QStringLiteral("foglio %1 su %2").arg(page).arg(pages)))
+                    << words.toStdString();
+        }
+    }
+}
+
 TEST_F(DrawingPageTest, TheLinesGoUnderTheDrawingWrappedAndOnOverFurtherPages)
 {
     makeDrawing({200, 400});

@@ -6,6 +6,7 @@
 #include "toolkit/button.h"
 #include "toolkit/drawing.h"
 #include "toolkit/messagebox.h"
+#include "toolkit/numbers.h"
 #include "toolkit/palette.h"
 #include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
@@ -19,10 +20,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,8 +136,19 @@ TEST_F(Form4PrintTest, ThePageIsTheDrawingInProportionWithALineForEachTracing)
         const QRect drawn = testing_support::axesBox(page);
         const double margin = 10 / 25.4 * 300;
         EXPECT_NEAR(drawn.left(), margin, 3);
-        EXPECT_NEAR(drawn.top(), margin, 3);
+        // Under the heading, a line and a gap of it at the top.
+        const QRect heading = boundsOf(page.copy(0, 0, page.width(), drawn.top()), QColor(Qt::black));
+        ASSERT_FALSE(heading.isEmpty());
+        EXPECT_NEAR(heading.left(), margin, 3);
+        EXPECT_NEAR(heading.top(), margin, 15);
+        EXPECT_GT(drawn.top(), heading.bottom() + 10);
+        EXPECT_LT(drawn.top(), margin + 0.4 * 300);
         EXPECT_NEAR(drawn.width(), page.width() - 2 * margin, 5);
+        // The heading: the title, the date and the ratio, in the regional format.
+        const QString headingText = QStringLiteral("MORVELTA - DUE SEGMENTI \u2014 %1 \u2014 rapporto %2")
+                                    .arg(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
+                                         toolkit::doubleToText(form.plotDocument().ratio()));
+        EXPECT_TRUE(pdfText(path).startsWith(headingText)) << pdfText(path).toStdString();
         EXPECT_NEAR(static_cast<double>(drawn.width()) / drawn.height(), 1920.0 / 1080.0, 0.005);
 
         EXPECT_EQ(testing_support::pixelAt(page, onPage(drawn, drawing, kPoint1X, kPoint1Y)),
