@@ -137,8 +137,14 @@ TEST_F(Form4PrintTest, ThePageIsTheDrawingInProportionWithALineForEachTracing)
         const double margin = 10 / 25.4 * 300;
         EXPECT_NEAR(drawn.left(), margin, 3);
         // Under the heading, a line and a gap of it at the top.
-        const QRect heading = boundsOf(page.copy(0, 0, page.width(), drawn.top()), QColor(Qt::black));
-        ASSERT_FALSE(heading.isEmpty());
+        // (its ink found as any pixel not white: how dark a glyph's strokes
+        // come out depends on the fonts at hand)
+        QRect heading;
+        for (int y = 0; y < drawn.top(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.pixel(x, y) != QColor(Qt::white).rgb())
+                    heading |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(heading.isEmpty()) << pdfText(path).toStdString();
         EXPECT_NEAR(heading.left(), margin, 3);
         EXPECT_NEAR(heading.top(), margin, 15);
         EXPECT_GT(drawn.top(), heading.bottom() + 10);
