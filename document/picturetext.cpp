@@ -6,6 +6,10 @@
 #include "document/texts.h"
 #include "document/tracings.h"
 
+#include <QColor>
+#include <QDate>
+#include <QLocale>
+
 #include <algorithm>
 #include <array>
 
@@ -14,6 +18,18 @@ namespace document {
 toolkit::PictureText pictureText(const toolkit::DrawingModel &model)
 {
     toolkit::PictureText text{text::kPictureTitle, {}, text::software()};
+    // The ratio of the last axes drawn, the one in force.
+    double ratio = 0;
+    bool hasAxes = false;
+    for (const toolkit::DrawingModel::Entry &entry : model.entries()) {
+        if (const auto *axes = dynamic_cast<const AxesRecord *>(entry.group->record())) {
+            ratio = axes->ratio;
+            hasAxes = true;
+        }
+    }
+    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    text.heading = text::pageHeading(date, hasAxes ? toolkit::doubleToText(ratio) : QString());
+    text.pageNumber = text::kPageNumber;
     for (const NumberedTracing &tracing : tracingsOf(model)) {
         if (!tracing.entry->hidden)
             text.lines.push_back(tracingLine(tracing.number, tracing.record->tracing));
@@ -34,8 +50,10 @@ toolkit::CaptionLine tracingLine(long long number, const plot::TracingRecord &tr
         line += text::laterIncrements(toolkit::integerToText(later.ALFA), doubleToText(later.V1e),
                                       doubleToText(later.V2e));
     }
+    // Swatches of the colour of points 1 and 2 and of E; the words in ink.
     const int colour = tracing.colourAt(std::max(tracing.steps - 1, 0));
-    return {line, toolkit::paletteColor(colour).rgb()};
+    return {line, QColor(Qt::black).rgb(),
+            {toolkit::paletteColor(colour).rgb(), toolkit::paletteColor(colour + 1).rgb()}};
 }
 
 } // namespace document

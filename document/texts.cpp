@@ -371,6 +371,11 @@ QString software()
     return kProgramTitle + QLatin1Char(' ') + QStringLiteral(MORVELTA_VERSION);
 }
 
+QString pageHeading(const QString &date, const QString &ratio)
+{
+    return QStringLiteral("%1 \u2014 %2 \u2014 rapporto %3").arg(kPictureTitle, date, ratio);
+}
+
 QString tracingCaption(const QString &number, const QString &OA, const QString &angleOA, const QString &AB,
                        const QString &angleAB, const QString &incrementOA, const QString &incrementAB)
 {

@@ -134,6 +134,10 @@ inline const QString kNotPrinted = QStringLiteral("Impossibile stampare il diseg
 inline const QString kPictureTitle = QStringLiteral("MORVELTA - DUE SEGMENTI");
 // The program and its version.
 QString software();
+// The heading of a printed page: the title, the date and the ratio, all
+// given as regional texts; the page's number among several.
+QString pageHeading(const QString &date, const QString &ratio);
+inline const QString kPageNumber = QStringLiteral("pagina %1 di %2");
 // A tracing: its number, the constants and the increments it began with,
 // as regional texts.
 QString tracingCaption(const QString &number, const QString &OA, const QString &angleOA, const QString &AB,

@@ -44,6 +44,14 @@ void setUpPrinter(QPrinter &printer, const DrawingPage &page, const PictureText 
     setUpPage(printer, page);
 }
 
+DrawingPage pageOf(const Drawing &drawing, const PictureText &text, double pixelAspect)
+{
+    DrawingPage page = DrawingPage::of(drawing, text.lines, pixelAspect, text.background);
+    page.heading = text.heading;
+    page.pageNumber = text.pageNumber;
+    return page;
+}
+
 // What a PNG of the drawing says of itself.
 PngText pngText(const PictureText &text)
 {
@@ -99,7 +107,7 @@ QByteArray drawingFile(Drawing &drawing, ImageFormat format, const PictureText &
     if (format == ImageFormat::Svg)
         return drawingAsSvg(drawing, text, canvas);
     if (format == ImageFormat::Pdf)
-        return drawingAsPdf(DrawingPage::of(drawing, text.lines, pixelAspect), text);
+        return drawingAsPdf(pageOf(drawing, text, pixelAspect), text);
     const QImage picture =
         canvas.isEmpty() ? drawing.image()
                          : onCanvas(drawing.image(), canvas, fitInside(QSizeF(drawing.logicalSize()), canvas),
@@ -130,7 +138,7 @@ void copyDrawing(Drawing &drawing, const PictureText &text)
 
 Printed printDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption)
 {
-    const DrawingPage page = DrawingPage::of(drawing, text.lines, pixelAspect);
+    const DrawingPage page = pageOf(drawing, text, pixelAspect);
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer, page, text);
     if (!askPrinter(printer, caption))
@@ -142,7 +150,7 @@ Printed printDrawing(const Drawing &drawing, const PictureText &text, double pix
 
 bool previewDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption)
 {
-    const DrawingPage page = DrawingPage::of(drawing, text.lines, pixelAspect);
+    const DrawingPage page = pageOf(drawing, text, pixelAspect);
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer, page, text);
     // The preview paints the page for itself, and again on the printer when

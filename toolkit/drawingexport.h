@@ -22,6 +22,13 @@ struct PictureText {
     QString title;
     std::vector<CaptionLine> lines;
     QString software;
+    // The line at the top of a page (print, preview, PDF), none when empty,
+    // and its number when there are several, from a text with %1 for the
+    // number and %2 for how many.
+    QString heading = {};
+    QString pageNumber = {};
+    // What the page (print, preview, PDF) is painted on.
+    PageBackground background = PageBackground::White;
     // The lines' texts, one a line.
     QString description() const;
 };

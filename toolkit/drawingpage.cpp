@@ -1,6 +1,7 @@
 #include "toolkit/drawingpage.h"
 
 #include "toolkit/clipping.h"
+#include "toolkit/contrast.h"
 #include "toolkit/drawing.h"
 #include "toolkit/layergrid.h"
 #include "toolkit/picturefit.h"
@@ -43,9 +44,16 @@ QRectF fitDrawing(const DrawingPage &page, const QRectF &area)
 
 } // namespace
 
-DrawingPage DrawingPage::of(const Drawing &drawing, std::vector<CaptionLine> lines, double pixelAspect)
+DrawingPage DrawingPage::of(const Drawing &drawing, std::vector<CaptionLine> lines, double pixelAspect,
+                            PageBackground background)
 {
-    return {drawing.model().entries(), drawing.logicalSize(), drawing.background(), pixelAspect, std::move(lines)};
+    const QRgb paper = background == PageBackground::White ? kPaper : drawing.background();
+    return {drawing.model().entries(), drawing.logicalSize(), paper, pixelAspect, std::move(lines)};
+}
+
+QRgb DrawingPage::ink(QRgb colour) const
+{
+    return background == kPaper ? legibleOn(colour, kPaper) : colour;
 }
 
 double DrawingPage::proportions() const
@@ -94,9 +102,12 @@ void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &pa
     LayerGrid grid(page.size);
     std::array<std::vector<QRectF>, kOutsidePalette + 1> squares;
     std::vector<std::uint8_t> order;
+    std::array<QRgb, kOutsidePalette + 1> inks{};
+    for (std::size_t colour = 0; colour < inks.size(); ++colour)
+        inks[colour] = page.ink(Rasterizer::dotColour(static_cast<std::uint8_t>(colour)));
     const auto fillLayer = [&] {
         for (const std::uint8_t colour : order) {
-            painter.setBrush(QColor::fromRgb(Rasterizer::dotColour(colour)));
+            painter.setBrush(QColor::fromRgb(inks[colour]));
             for (const QRectF &square : squares[colour])
                 painter.drawRect(square);
             squares[colour].clear();
@@ -133,7 +144,7 @@ void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &pa
                 fillLayer();
                 grid.newLayer();
                 painter.setBrush(Qt::NoBrush);
-                painter.setPen(QPen(QColor::fromRgb(line.colour), line.pen, Qt::SolidLine, Qt::FlatCap));
+                painter.setPen(QPen(QColor::fromRgb(page.ink(line.colour)), line.pen, Qt::SolidLine, Qt::FlatCap));
                 painter.drawLine(*visible);
                 painter.setPen(Qt::NoPen);
             });
@@ -154,34 +165,81 @@ bool paintPages(QPagedPaintDevice &device, const DrawingPage &page)
     const QRectF area(0, 0, device.width(), device.height());
     constexpr int kWrap = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
-    // Room for the lines under the drawing, as much as they need up to the
-    // part of the page that the drawing does not keep.
+    // The heading's line, and a gap under it.
     const double gap = metrics.lineSpacing();
+    const double headingHeight = page.heading.isEmpty() ? 0 : 2 * gap;
+    const QRectF body = area.adjusted(0, headingHeight, 0, 0);
+
+    // Room for the lines under the drawing, as much as they need up to the
+    // part of the page that the drawing does not keep. A swatch is a square
+    // as high as a capital, with a space after it.
+    const double swatch = metrics.capHeight();
+    const double swatchStep = swatch + metrics.horizontalAdvance(QLatin1Char(' '));
+    const auto indentOf = [&](const CaptionLine &line) { return swatchStep * static_cast<double>(line.swatches.size()); };
     const auto heightOf = [&](const CaptionLine &line, double width) {
-        return metrics.boundingRect(QRectF(0, 0, width, area.height()), kWrap, line.text).height();
+        return metrics.boundingRect(QRectF(0, 0, width - indentOf(line), area.height()), kWrap, line.text).height();
     };
     double wanted = page.lines.empty() ? 0 : gap;
     for (const CaptionLine &line : page.lines)
         wanted += heightOf(line, area.width());
-    const double reserved = std::min(wanted, area.height() * (1 - kDrawingShare));
-    const QRectF drawn = fitDrawing(page, area.adjusted(0, 0, 0, -reserved));
-    paintDrawing(painter, drawn, page);
+    const double reserved = std::min(wanted, body.height() * (1 - kDrawingShare));
+    const QRectF drawn = fitDrawing(page, body.adjusted(0, 0, 0, -reserved));
 
-    // The lines start under the drawing's left edge; on a further page at the top.
+    // Where each line goes: under the drawing's left edge, then at the top
+    // of further pages.
+    struct Placed {
+        int sheet;
+        QRectF box;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(page.lines.size());
+    int sheet = 0;
     double left = drawn.left();
     double y = drawn.bottom() + gap;
     for (const CaptionLine &line : page.lines) {
         double height = heightOf(line, area.right() - left);
         if (y + height > area.bottom() && y > area.top()) {
-            if (!device.newPage())
-                return false;
+            ++sheet;
             left = area.left();
             y = area.top();
             height = heightOf(line, area.width());
         }
-        painter.setPen(QColor::fromRgb(line.colour));
-        painter.drawText(QRectF(left, y, area.right() - left, height), kWrap, line.text);
+        placed.push_back({sheet, QRectF(left, y, area.right() - left, height)});
         y += height;
+    }
+    const int sheets = sheet + 1;
+    const auto number = [&](int at) {
+        if (sheets > 1 && !page.pageNumber.isEmpty()) {
+            painter.setPen(Qt::black);
+            painter.drawText(area, Qt::AlignRight | Qt::AlignTop, page.pageNumber.arg(at + 1).arg(sheets));
+        }
+    };
+
+    if (!page.heading.isEmpty()) {
+        painter.setPen(Qt::black);
+        painter.drawText(area.adjusted(0, 0, 0, headingHeight - area.height()), Qt::AlignLeft | Qt::AlignTop,
+                         page.heading);
+    }
+    number(0);
+    paintDrawing(painter, drawn, page);
+    int current = 0;
+    for (std::size_t i = 0; i < page.lines.size(); ++i) {
+        const CaptionLine &line = page.lines[i];
+        const QRectF &box = placed[i].box;
+        if (placed[i].sheet != current) {
+            if (!device.newPage())
+                return false;
+            current = placed[i].sheet;
+            number(current);
+        }
+        // On the first line's baseline, from the top of its capitals.
+        const double swatchTop = box.top() + metrics.ascent() - swatch;
+        for (std::size_t k = 0; k < line.swatches.size(); ++k)
+            painter.fillRect(QRectF(box.left() + swatchStep * static_cast<double>(k), swatchTop, swatch, swatch),
+                             QColor::fromRgb(page.ink(line.swatches[k])));
+        const double indent = indentOf(line);
+        painter.setPen(QColor::fromRgb(page.ink(line.colour)));
+        painter.drawText(box.adjusted(indent, 0, 0, 0), kWrap, line.text);
     }
     return painter.end();
 }

@@ -18,10 +18,18 @@ namespace toolkit {
 
 class Drawing;
 
-// A line of text under a printed drawing, in its colour.
+// What a page is painted on: white paper, the default for print, preview and
+// PDF, or the background the screen shows.
+enum class PageBackground { White, Screen };
+
+inline constexpr QRgb kPaper = 0xFFFFFFFF;
+
+// A line of text under a printed drawing, in its colour, after a small
+// square of each colour in swatches (none: the text alone).
 struct CaptionLine {
     QString text;
     QRgb colour = 0xFF000000;
+    std::vector<QRgb> swatches = {};
 };
 
 // A drawing as a page shows it, taken when the page is asked for: the groups
@@ -35,8 +43,17 @@ struct DrawingPage {
     // The width of one logical pixel over its height, as the screen shows it.
     double pixelAspect = 1;
     std::vector<CaptionLine> lines;
+    // Over the drawing, when not empty; and each page's number when there
+    // are several, %1 the number and %2 how many.
+    QString heading = {};
+    QString pageNumber = {};
 
-    static DrawingPage of(const Drawing &drawing, std::vector<CaptionLine> lines, double pixelAspect);
+    static DrawingPage of(const Drawing &drawing, std::vector<CaptionLine> lines, double pixelAspect,
+                          PageBackground background = PageBackground::White);
+
+    // A colour as the page draws it: on white paper, darkened until it stands
+    // out (toolkit/contrast.h); on the screen's background, as it is.
+    QRgb ink(QRgb colour) const;
 
     // The drawing's width over its height as the user sees it.
     double proportions() const;
@@ -52,14 +69,16 @@ double pixelAspect(const QScreen *screen);
 double pixelAspect(double dotsPerInchAcross, double dotsPerInchDown);
 
 // The drawing as vectors in a rectangle of the painter: its background, then
-// every visible item in the order drawn, a dot as a filled square as wide as
-// its pen, a line at its pen width, both scaled with the drawing, nothing
-// outside the rectangle.
+// every visible item in the order drawn, each colour as the page's ink(), a
+// dot as a filled square as wide as its pen, a line at its pen width, both
+// scaled with the drawing, nothing outside the rectangle.
 void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &page);
 
-// The page: the drawing fitted to the printable area at the top of the first
-// page, and below it the lines, wrapped to the width, going on over further
-// pages when there are more than fit. False when the device cannot be painted
+// The page: the heading at the top of the first page, the drawing fitted to
+// the printable area under it, and below it the lines, each after its swatches in the page's ink(),
+// wrapped to the width, going on over further
+// pages when there are more than fit; every page's number at its top right
+// when there are several. False when the device cannot be painted
 // on, or fails.
 bool paintPages(QPagedPaintDevice &device, const DrawingPage &page);
 

@@ -195,9 +195,9 @@ TEST_F(TrueScaleTest, ThePdfPageDrawsOAAtItsAngle)
     ASSERT_EQ(app::exportLesson(lessonPath(), file("curva.pdf"), QSize(1920, 1080)).status, app::kSucceeded);
     const QImage page = testing_support::pdfPage(file("curva.pdf"), 1, 150);
     ASSERT_FALSE(page.isNull());
-    // The drawing is the box of the screen's background; the lines under it
-    // are in the tracings' colours too.
-    const QRect box = testing_support::boundsOf(page, QColor::fromRgb(background()));
+    // The drawing is the box its axes span, on white paper.
+    EXPECT_EQ(page.pixelColor(5, 5), QColor(Qt::white));
+    const QRect box = testing_support::axesBox(page);
     ASSERT_FALSE(box.isEmpty());
     EXPECT_NEAR(double(box.height()) / box.width(), 0.61, 0.005);
     EXPECT_NEAR(angleOf(page, colourOnOA(lessonAt061()), box), 55, 0.5);

@@ -258,6 +258,47 @@ int changedPixelsWithin(const QImage &before, const QImage &after, const QRegion
     return changed;
 }
 
+QRect axesBox(const QImage &image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb black = QColor(Qt::black).rgb();
+    // The longest run of black along a row (across) or a column (down).
+    const auto longest = [&](bool across, int &from, int &to) {
+        const int lines = across ? pixels.height() : pixels.width();
+        const int length = across ? pixels.width() : pixels.height();
+        from = 0;
+        to = -1;
+        // A dot drawn over an axis breaks it for a few pixels: gaps that
+        // short are bridged.
+        const int bridged = length * 3 / 200;
+        for (int line = 0; line < lines; ++line) {
+            int start = -1;
+            int last = -1;
+            for (int at = 0; at <= length; ++at) {
+                const bool dark = at < length && (across ? pixels.pixel(at, line) : pixels.pixel(line, at)) == black;
+                if (dark) {
+                    if (start < 0 || at - last > bridged)
+                        start = at;
+                    last = at;
+                    if (last - start > to - from) {
+                        from = start;
+                        to = last;
+                    }
+                }
+            }
+        }
+    };
+    int left = 0;
+    int right = -1;
+    int top = 0;
+    int bottom = -1;
+    longest(true, left, right);
+    longest(false, top, bottom);
+    if (right < left || bottom < top)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 QRect boundsOf(const QImage &image, QColor colour)
 {
     const QImage pixels = image.convertToFormat(QImage::Format_RGB32);

@@ -112,6 +112,11 @@ QMap<QString, QString> pdfMetadata(const QString &path);
 // when there is none.
 QRect boundsOf(const QImage &image, QColor colour);
 
+// The drawing on a page, found by its axes: across, the longest run of black
+// in a row (the horizontal axis goes from edge to edge); down, the longest in
+// a column (so does the vertical one). Empty when there is no black.
+QRect axesBox(const QImage &image);
+
 // The pixels a region covers.
 std::int64_t areaOf(const QRegion &region);
 // How many pixels differ between two images of one size; one that lies

@@ -6,6 +6,7 @@
 #include "toolkit/drawingpage.h"
 
 #include "support.h"
+#include "toolkit/contrast.h"
 #include "toolkit/drawing.h"
 #include "toolkit/drawingexport.h"
 #include "toolkit/palette.h"
@@ -74,10 +75,13 @@ protected:
 
     // The page saved as a PDF document; its path.
     QString save(const std::vector<toolkit::CaptionLine> &lines, double aspect = 1,
-                 const QString &title = QStringLiteral("Titolo"))
+                 const QString &title = QStringLiteral("Titolo"),
+                 toolkit::PageBackground background = toolkit::PageBackground::Screen)
     {
         const QString path = folder.filePath(QStringLiteral("pagina%1.pdf").arg(++m_saved));
-        const toolkit::PictureText text{title, lines, QStringLiteral("Programma 1.2.3")};
+        // On the drawing's own background, which these tests find it by.
+        toolkit::PictureText text{title, lines, QStringLiteral("Programma 1.2.3")};
+        text.background = background;
         EXPECT_TRUE(toolkit::saveDrawing(drawing, path, toolkit::ImageFormat::Pdf, text, aspect));
         return path;
     }
@@ -143,6 +147,82 @@ TEST_F(DrawingPageTest, TheDrawingFillsThePrintableAreaInTheProportionsTheScreen
     }
 }
 
+TEST_F(DrawingPageTest, OnWhitePaperEveryDotStandsOutAndTheAxesStayBlack)
+{
+    // The screen's grey behind; dots of every colour of the palette, among
+    // them light grey (7) and white (15), the colour a tracing's E takes
+    // after the colour counter wraps.
+    makeDrawing({320, 100});
+    drawing.setColours(QColor(192, 192, 192).rgba(), QColor(Qt::black).rgba());
+    drawing.setPenWidth(2);
+    drawing.line(0, 50, 320, 50);
+    drawing.line(160, 0, 160, 100);
+    drawing.setPenWidth(12);
+    for (int colour = 0; colour < 16; ++colour)
+        drawing.point(static_cast<float>(10 + colour * 20), 20, colour);
+    const QImage page = pdfPage(save({}, 1, QStringLiteral("Titolo"), toolkit::PageBackground::White), 1, kDpi);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.pixelColor(2, 2), QColor(Qt::white));
+    const QRect drawn = testing_support::axesBox(page);
+    ASSERT_FALSE(drawn.isEmpty());
+    const QSize size(320, 100);
+    EXPECT_EQ(pixelAt(page, onPage(drawn, size, 10, 80)), QColor(Qt::white));
+    EXPECT_EQ(pixelAt(page, onPage(drawn, size, 100, 50)), QColor(Qt::black));
+    for (int colour = 0; colour < 16; ++colour) {
+        SCOPED_TRACE(colour);
+        const QRgb palette = toolkit::paletteColor(colour).rgb();
+        const QColor seen = pixelAt(page, onPage(drawn, size, 10 + colour * 20, 20));
+        EXPECT_TRUE(toolkit::standsOut(seen.rgb(), toolkit::kPaper));
+        // Kept as it is when it stands out already, darkened when not.
+        EXPECT_EQ(seen, QColor::fromRgb(toolkit::legibleOn(palette, toolkit::kPaper)));
+        if (!toolkit::standsOut(palette, toolkit::kPaper)) {
+            EXPECT_NE(seen, QColor::fromRgb(palette));
+        }
+    }
+}
+
+TEST_F(DrawingPageTest, ALinesSwatchesHaveTheColoursOfItsDotsAsThePageDrawsThem)
+{
+    // A tracing's points in red (4) and its E in white (15), the colour E
+    // takes after the colour counter wraps: on white paper both swatches and
+    // both dots are drawn in the same ink, the words in black.
+    makeDrawing({200, 100});
+    drawing.setPenWidth(2);
+    drawing.line(0, 50, 200, 50);
+    drawing.line(100, 0, 100, 100);
+    drawing.setPenWidth(12);
+    drawing.point(40, 20, 4);
+    drawing.point(160, 20, 15);
+    const QString words = QStringLiteral("1: OA 86, angolo 55");
+    const std::vector<toolkit::CaptionLine> lines{
+        {words, QColor(Qt::black).rgb(), {toolkit::paletteColor(4).rgb(), toolkit::paletteColor(15).rgb()}}};
+    const QString path = save(lines, 1, QStringLiteral("Titolo"), toolkit::PageBackground::White);
+    EXPECT_TRUE(pdfText(path).contains(words)) << pdfText(path).toStdString();
+    const QImage page = pdfPage(path, 1, kDpi);
+    ASSERT_FALSE(page.isNull());
+    const QRect drawn = testing_support::axesBox(page);
+    ASSERT_FALSE(drawn.isEmpty());
+    const QSize size(200, 100);
+    const QColor points = pixelAt(page, onPage(drawn, size, 40, 20));
+    const QColor curve = pixelAt(page, onPage(drawn, size, 160, 20));
+    EXPECT_EQ(points, toolkit::paletteColor(4));
+    EXPECT_NE(curve, QColor(Qt::white));
+
+    const QImage under = page.copy(0, drawn.bottom() + 4, page.width(), page.height() - drawn.bottom() - 4);
+    const QRect first = boundsOf(under, points);
+    const QRect second = boundsOf(under, curve);
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_NEAR(first.left(), drawn.left(), 2);
+    EXPECT_GT(second.left(), first.right());
+    EXPECT_NEAR(second.top(), first.top(), 1);
+    // Square, and the words after both.
+    EXPECT_NEAR(second.width(), second.height(), 2);
+    const QRect ink = boundsOf(under, Qt::black);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.left(), second.right());
+}
+
 TEST_F(DrawingPageTest, ALaterDotCoversAnEarlierOneOnThePageAsOnTheScreen)
 {
     // 1 and 2 overlapping, then 1 again over both, then a line over them and
@@ -179,6 +259,34 @@ TEST_F(DrawingPageTest, ALaterDotCoversAnEarlierOneOnThePageAsOnTheScreen)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(pixelAt(page, onPage(drawn, size, c.x, c.y)), c.colour);
+    }
+}
+
+TEST_F(DrawingPageTest, AHeadingOnTopAndEachPagesNumberWhenThereAreSeveral)
+{
+    makeDrawing({200, 400});
+    for (const int count : {3, 200}) {
+        SCOPED_TRACE(count);
+        toolkit::PictureText text{QStringLiteral("Titolo"), {}, QStringLiteral("Programma 1.2.3")};
+        text.heading = QStringLiteral("Intestazione della pagina");
+        text.pageNumber = QStringLiteral("foglio %1 su %2");
+        for (int i = 0; i < count; ++i)
+            text.lines.push_back({QStringLiteral("riga %1").arg(i), QColor(Qt::black).rgb(), {}});
+        const QString path = folder.filePath(QStringLiteral("intestata%1.pdf").arg(count));
+        ASSERT_TRUE(toolkit::saveDrawing(drawing, path, toolkit::ImageFormat::Pdf, text, 1));
+        const QString words = pdfText(path);
+        EXPECT_TRUE(words.startsWith(text.heading)) << words.toStdString();
+        EXPECT_EQ(words.count(text.heading), 1);
+        const int pages = pdfInfo(path).value(QStringLiteral("Pages")).toInt();
+        if (count == 3) {
+            EXPECT_EQ(pages, 1);
+            EXPECT_FALSE(words.contains(QStringLiteral("foglio"))) << words.toStdString();
+        } else {
+            ASSERT_GT(pages, 1);
+            for (int page = 1; page <= pages; ++page)
+                EXPECT_TRUE(words.contains(QStringLiteral("foglio %1 su %2").arg(page).arg(pages)))
+                    << words.toStdString();
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "toolkit/button.h"
 #include "toolkit/drawing.h"
 #include "toolkit/messagebox.h"
+#include "toolkit/numbers.h"
 #include "toolkit/palette.h"
 #include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
@@ -19,10 +20,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,7 +106,8 @@ TEST_F(Form4PrintTest, ThePageIsTheDrawingInProportionWithALineForEachTracing)
 {
     windows::Form4 &form = open();
     const toolkit::Drawing &drawing = form.drawing();
-    const QColor background = form.surface().palette().color(form.surface().backgroundRole());
+    // The page is white paper, not the screen's background.
+    const QColor background(Qt::white);
     for (const Route &route : kRoutes) {
         SCOPED_TRACE(route.what);
         const QString path = folder.filePath(QString::fromLatin1(route.what) + QStringLiteral(".pdf"));
@@ -126,11 +130,31 @@ TEST_F(Form4PrintTest, ThePageIsTheDrawingInProportionWithALineForEachTracing)
         const QImage page = pdfPage(path, 1, 300);
         ASSERT_NEAR(page.width(), 297 / 25.4 * 300, 2);
         ASSERT_NEAR(page.height(), 210 / 25.4 * 300, 2);
-        const QRect drawn = boundsOf(page, background);
+        EXPECT_EQ(page.pixelColor(5, 5), background);
+        // Found by its axes, whose stroked ends the reader may widen by a
+        // pixel or two at each edge of the drawing.
+        const QRect drawn = testing_support::axesBox(page);
         const double margin = 10 / 25.4 * 300;
-        EXPECT_NEAR(drawn.left(), margin, 2);
-        EXPECT_NEAR(drawn.top(), margin, 2);
-        EXPECT_NEAR(drawn.width(), page.width() - 2 * margin, 2);
+        EXPECT_NEAR(drawn.left(), margin, 3);
+        // Under the heading, a line and a gap of it at the top.
+        // (its ink found as any pixel not white: how dark a glyph's strokes
+        // come out depends on the fonts at hand)
+        QRect heading;
+        for (int y = 0; y < drawn.top(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.pixel(x, y) != QColor(Qt::white).rgb())
+                    heading |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(heading.isEmpty()) << pdfText(path).toStdString();
+        EXPECT_NEAR(heading.left(), margin, 3);
+        EXPECT_NEAR(heading.top(), margin, 15);
+        EXPECT_GT(drawn.top(), heading.bottom() + 10);
+        EXPECT_LT(drawn.top(), margin + 0.4 * 300);
+        EXPECT_NEAR(drawn.width(), page.width() - 2 * margin, 5);
+        // The heading: the title, the date and the ratio, in the regional format.
+        const QString headingText = QStringLiteral("MORVELTA - DUE SEGMENTI \u2014 %1 \u2014 rapporto %2")
+                                    .arg(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
+                                         toolkit::doubleToText(form.plotDocument().ratio()));
+        EXPECT_TRUE(pdfText(path).startsWith(headingText)) << pdfText(path).toStdString();
         EXPECT_NEAR(static_cast<double>(drawn.width()) / drawn.height(), 1920.0 / 1080.0, 0.005);
 
         EXPECT_EQ(testing_support::pixelAt(page, onPage(drawn, drawing, kPoint1X, kPoint1Y)),
@@ -216,7 +240,11 @@ TEST_F(TracingLineTest, ATracingIsNamedByItsNumberConstantsAndIncrementsInItsCol
         record.steps = c.steps;
         const toolkit::CaptionLine line = document::tracingLine(c.number, record);
         EXPECT_EQ(line.text.toStdString(), c.text.toStdString());
-        EXPECT_EQ(QColor::fromRgb(line.colour), toolkit::paletteColor(c.colour));
+        // In black, after the colour of points 1 and 2 and that of E.
+        EXPECT_EQ(QColor::fromRgb(line.colour), QColor(Qt::black));
+        ASSERT_EQ(line.swatches.size(), 2U);
+        EXPECT_EQ(QColor::fromRgb(line.swatches[0]), toolkit::paletteColor(c.colour));
+        EXPECT_EQ(QColor::fromRgb(line.swatches[1]), toolkit::paletteColor(c.colour + 1));
     }
 }
 
@@ -239,9 +267,11 @@ TEST_F(Form4PrintTest, OnlyVisibleTracingsHaveALineAndEachKeepsItsNumber)
     const QString third = QStringLiteral("3: OA 86, angolo 55; AB 112, angolo -27; incrementi 0, -2");
     ASSERT_EQ(text.lines.size(), 2U);
     EXPECT_EQ(text.lines[0].text.toStdString(), second.toStdString());
-    EXPECT_EQ(QColor::fromRgb(text.lines[0].colour), toolkit::paletteColor(2));
+    ASSERT_EQ(text.lines[0].swatches.size(), 2U);
+    EXPECT_EQ(QColor::fromRgb(text.lines[0].swatches[0]), toolkit::paletteColor(2));
     EXPECT_EQ(text.lines[1].text.toStdString(), third.toStdString());
-    EXPECT_EQ(QColor::fromRgb(text.lines[1].colour), toolkit::paletteColor(3));
+    ASSERT_EQ(text.lines[1].swatches.size(), 2U);
+    EXPECT_EQ(QColor::fromRgb(text.lines[1].swatches[0]), toolkit::paletteColor(3));
 
     const QString path = folder.filePath(QStringLiteral("stampa.pdf"));
     answerWith(path);
