@@ -554,13 +554,9 @@ TEST_F(ExportTest, ANameThatIsNotUtf8OpensAndIsWritten)
 TEST_F(ExportTest, OnAFullDiskTheExportSaysSoAndTheOldFileStays)
 {
     const QString disk = file("disco");
-    ASSERT_TRUE(QDir().mkpath(disk));
-    const QByteArray mountPoint = QFile::encodeName(disk);
-    if (::geteuid() != 0 || ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=256k") != 0)
+    const testing_support::SmallDisk fillsUp(disk);
+    if (!fillsUp.mounted())
         GTEST_SKIP() << "no small file system can be mounted here (root is needed)";
-    // Taken down whatever happens, so that the test's folder goes too.
-    const std::unique_ptr<const char, void (*)(const char *)> mounted(mountPoint.constData(),
-                                                                       [](const char *at) { ::umount(at); });
     const QByteArray old = QByteArray("an older picture\n").repeated(700);
     const QStringList names = {QStringLiteral("x.png"), QStringLiteral("x.pdf"), QStringLiteral("x.csv")};
     for (const QString &name : names) {

@@ -2,6 +2,9 @@
 
 #include <QPrinter>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
@@ -40,6 +43,18 @@ MessageRecorder &messages()
 {
     static MessageRecorder recorder;
     return recorder;
+}
+
+SmallDisk::SmallDisk(const QString &folder) : m_point(QFile::encodeName(folder))
+{
+    m_mounted = QDir().mkpath(folder) && ::geteuid() == 0
+                && ::mount("tmpfs", m_point.constData(), "tmpfs", 0, "size=256k") == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (m_mounted)
+        ::umount(m_point.constData());
 }
 
 QString ScriptedDialogs::answered(Asked &&asking, const QString &path)

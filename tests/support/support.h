@@ -135,6 +135,21 @@ protected:
 // Where a part of a scroll bar lies, as its style places it.
 QRect scrollBarPart(const QScrollBar &bar, QStyle::SubControl part);
 
+// A small file system (a tmpfs of 256 KiB) mounted on a new folder, where
+// root may mount one, and taken down when it goes: a disk that fills up.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString &folder);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_point;
+    bool m_mounted = false;
+};
+
 // A widget test starts with the message recorder cleared and the Italian
 // regional settings, and leaves the C settings behind.
 class WidgetTest : public ::testing::Test {

@@ -203,13 +203,9 @@ TEST_F(SafeFileTest, AWriteThatFailsAnywhereLeavesTheOldFileByteForByte)
 TEST_F(SafeFileTest, OnAFullFileSystemTheOldFileStaysAsItWas)
 {
     const QString disk = file("disco");
-    ASSERT_TRUE(QDir().mkpath(disk));
-    const QByteArray mountPoint = QFile::encodeName(disk);
-    if (::geteuid() != 0 || ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=256k") != 0)
+    const testing_support::SmallDisk fillsUp(disk);
+    if (!fillsUp.mounted())
         GTEST_SKIP() << "no small file system can be mounted here (root is needed)";
-    // Taken down whatever happens, so that the test's folder goes too.
-    const std::unique_ptr<const char, void (*)(const char *)> mounted(mountPoint.constData(),
-                                                                       [](const char *at) { ::umount(at); });
     const QString path = disk + QStringLiteral("/x.png");
     const QByteArray old = QByteArray("an older picture\n").repeated(700); // 12 KB
     put(path, old);

@@ -15,6 +15,7 @@
 #include "toolkit/savedialog.h"
 #include "toolkit/settings.h"
 #include "toolkit/surface.h"
+#include "gifreader.h"
 #include "windowtest.h"
 #include "windows/form4.h"
 #include "windows/texts.h"
@@ -23,11 +24,9 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -39,25 +38,7 @@ namespace {
 using testing_support::processEvents;
 using windows::WindowName;
 
-// What the reader found in a GIF, and the frames it composed.
-struct ReadBack {
-    QJsonObject facts;
-    bool ok = false;
-};
-
-ReadBack readGif(const QString &path, const QString &folder, const QList<int> &frames)
-{
-    QStringList arguments{QStringLiteral(MORVELTA_GIFFRAMES), path, folder};
-    for (int k : frames)
-        arguments << QString::number(k);
-    QProcess reader;
-    reader.start(QStringLiteral(MORVELTA_PYTHON), arguments);
-    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
-        ADD_FAILURE() << "the GIF reader failed: " << reader.readAllStandardError().toStdString();
-        return {};
-    }
-    return {QJsonDocument::fromJson(reader.readAllStandardOutput()).object(), true};
-}
+using testing_support::readGif;
 
 QImage rgb(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
 
@@ -120,17 +101,17 @@ TEST_F(AnimationTest, TheGifHoldsEveryStepAsThePlayerShowsItLoopingAtThePlayersP
     EXPECT_TRUE(player().isOpen());
 
     const QList<int> steps = {0, 1, 30, 45, 60, 89, 90};
-    const ReadBack read = readGif(dialog.answerPath, folder.path(), steps);
-    ASSERT_TRUE(read.ok);
-    EXPECT_EQ(read.facts[QStringLiteral("frames")].toInt(), 91);
-    EXPECT_EQ(read.facts[QStringLiteral("loop")].toInt(-1), 0); // for ever
-    EXPECT_EQ(read.facts[QStringLiteral("mode")].toString(), QStringLiteral("P"));
+    const std::optional<QJsonObject> read = readGif(dialog.answerPath, folder.path(), steps);
+    ASSERT_TRUE(read);
+    EXPECT_EQ((*read)[QStringLiteral("frames")].toInt(), 91);
+    EXPECT_EQ((*read)[QStringLiteral("loop")].toInt(-1), 0); // for ever
+    EXPECT_EQ((*read)[QStringLiteral("mode")].toString(), QStringLiteral("P"));
     const QSize size = form.surface().size();
-    EXPECT_EQ(read.facts[QStringLiteral("size")].toArray(), QJsonArray({size.width(), size.height()}));
-    for (const QJsonValue &delay : read.facts[QStringLiteral("durations")].toArray())
+    EXPECT_EQ((*read)[QStringLiteral("size")].toArray(), QJsonArray({size.width(), size.height()}));
+    for (const QJsonValue &delay : (*read)[QStringLiteral("durations")].toArray())
         EXPECT_EQ(delay.toInt(), 50); // 1/20 s
     // After the first, a frame holds only what changed.
-    const QJsonArray boxes = read.facts[QStringLiteral("boxes")].toArray();
+    const QJsonArray boxes = (*read)[QStringLiteral("boxes")].toArray();
     ASSERT_EQ(boxes.size(), 91);
     const QJsonArray second = boxes[1].toArray();
     EXPECT_LT((second[2].toInt() - second[0].toInt()) * (second[3].toInt() - second[1].toInt()),
@@ -160,10 +141,10 @@ TEST_F(AnimationTest, WithThePlayerClosedTheLastTracingIsSavedAndAFailureSaysSoA
     dialog.answerPath = folder.filePath(QStringLiteral("costruzione.gif"));
     press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     EXPECT_TRUE(testing_support::messages().texts.isEmpty());
-    const ReadBack read = readGif(dialog.answerPath, folder.path(), {90});
-    ASSERT_TRUE(read.ok);
-    EXPECT_EQ(read.facts[QStringLiteral("frames")].toInt(), 91);
-    EXPECT_EQ(read.facts[QStringLiteral("durations")].toArray().first().toInt(), 70); // 1/15 s, to the centisecond
+    const std::optional<QJsonObject> read = readGif(dialog.answerPath, folder.path(), {90});
+    ASSERT_TRUE(read);
+    EXPECT_EQ((*read)[QStringLiteral("frames")].toInt(), 91);
+    EXPECT_EQ((*read)[QStringLiteral("durations")].toArray().first().toInt(), 70); // 1/15 s, to the centisecond
     // The last frame is the whole tracing under the chain at ALFA 90.
     player().openLast();
     player().goTo(90);

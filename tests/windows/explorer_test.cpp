@@ -16,6 +16,7 @@
 #include "toolkit/numbers.h"
 #include "toolkit/savedialog.h"
 #include "toolkit/surface.h"
+#include "gifreader.h"
 #include "windowtest.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
@@ -30,13 +31,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QProcess>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -576,21 +575,6 @@ TEST_F(ExplorerTest, TheOverlayFollowsTheDrawingAndNeverFightsThePlayer)
     EXPECT_TRUE(plot.surface().overlay().isEmpty());
 }
 
-// What a real GIF reader (Pillow) finds in a file, and the frames asked for
-// as frame-K.png in the folder.
-QJsonObject readGif(const QString &path, const QString &folder, const QList<int> &frames)
-{
-    QStringList arguments{QStringLiteral(MORVELTA_GIFFRAMES), path, folder};
-    for (int k : frames)
-        arguments << QString::number(k);
-    QProcess reader;
-    reader.start(QStringLiteral(MORVELTA_PYTHON), arguments);
-    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
-        ADD_FAILURE() << "the GIF reader failed: " << reader.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-}
 
 // "Salva animazione…" writes the sweep as set, forwards or back and forth, at
 // twenty frames a second: each frame is the plot window as it shows the value
@@ -637,7 +621,7 @@ TEST_F(ExplorerTest, SalvaAnimazioneWritesTheSweepAsThePlotWindowShowsIt)
         EXPECT_EQ(plot.surface().grab().toImage(), shownBefore);
         EXPECT_TRUE(messages().texts.isEmpty());
 
-        const QJsonObject read = readGif(dialog.answerPath, folder.path(), c.checked);
+        const QJsonObject read = testing_support::readGif(dialog.answerPath, folder.path(), c.checked).value_or(QJsonObject());
         ASSERT_EQ(read[QStringLiteral("frames")].toInt(), c.frames);
         const QSize size = plot.surface().size();
         EXPECT_EQ(read[QStringLiteral("size")].toArray(), QJsonArray({size.width(), size.height()}));
