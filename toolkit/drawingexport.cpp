@@ -46,7 +46,7 @@ void setUpPrinter(QPrinter &printer, const DrawingPage &page, const PictureText 
 
 DrawingPage pageOf(const Drawing &drawing, const PictureText &text, double pixelAspect)
 {
-    DrawingPage page = DrawingPage::of(drawing, text.lines, pixelAspect, text.background);
+    DrawingPage page = DrawingPage::of(drawing, text.lines, pixelAspect, text.choice.background);
     page.heading = text.heading;
     page.pageNumber = text.pageNumber;
     return page;

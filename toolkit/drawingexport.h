@@ -27,8 +27,8 @@ struct PictureText {
     // number and %2 for how many.
     QString heading = {};
     QString pageNumber = {};
-    // What the page (print, preview, PDF) is painted on.
-    PageBackground background = PageBackground::White;
+    // How the page or picture is made.
+    PictureChoice choice = {};
     // The lines' texts, one a line.
     QString description() const;
 };

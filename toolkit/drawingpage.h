@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/drawingmodel.h"
+#include "toolkit/picturechoice.h"
 
 #include <QPageLayout>
 #include <QRectF>
@@ -17,10 +18,6 @@ class QScreen;
 namespace toolkit {
 
 class Drawing;
-
-// What a page is painted on: white paper, the default for print, preview and
-// PDF, or the background the screen shows.
-enum class PageBackground { White, Screen };
 
 inline constexpr QRgb kPaper = 0xFFFFFFFF;
 

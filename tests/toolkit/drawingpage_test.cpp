@@ -81,7 +81,7 @@ protected:
         const QString path = folder.filePath(QStringLiteral("pagina%1.pdf").arg(++m_saved));
         // On the drawing's own background, which these tests find it by.
         toolkit::PictureText text{title, lines, QStringLiteral("Programma 1.2.3")};
-        text.background = background;
+        text.choice.background = background;
         EXPECT_TRUE(toolkit::saveDrawing(drawing, path, toolkit::ImageFormat::Pdf, text, aspect));
         return path;
     }
