@@ -288,7 +288,8 @@ TEST_F(ExportTest, EachFormatIsTheFileThePlotWindowSaves)
     // A window of the lesson's proportions (ratio 0,75) shows what a picture
     // of them holds.
     const QByteArray png = savedByThePlotWindow(QSize(1920, 1440), "finestra.png");
-    ASSERT_EQ(QImage::fromData(png).size(), QSize(1920, 1440));
+    // Framed on the curves at the export's width, whatever the window's size.
+    ASSERT_EQ(QImage::fromData(png).width(), 1920);
     dialog.answerPath = file("finestra.svg");
     registry().form4().savePicture();
     const QByteArray svg = contents(dialog.answerPath);
@@ -301,8 +302,7 @@ TEST_F(ExportTest, EachFormatIsTheFileThePlotWindowSaves)
     EXPECT_TRUE(asPng.err.isEmpty()) << asPng.err.toStdString();
     EXPECT_EQ(contents(file("riga.png")), png);
 
-    const Ran asSvg = runProgram({QStringLiteral("--size"), QStringLiteral("1920x1440"), QStringLiteral("--export"),
-                                  file("riga.svg"), lessonPath()});
+    const Ran asSvg = runProgram({QStringLiteral("--export"), file("riga.svg"), lessonPath()});
     EXPECT_EQ(asSvg.status, 0) << asSvg.err.toStdString();
     EXPECT_TRUE(asSvg.err.isEmpty()) << asSvg.err.toStdString();
     EXPECT_EQ(contents(file("riga.svg")), svg);
@@ -390,14 +390,19 @@ TEST_F(ExportTest, TheAnimationIsTheFileThePlotWindowSavesWithNoDisplay)
     EXPECT_FALSE(QFile::exists(file("nessuno.gif")));
 }
 
-TEST_F(ExportTest, TheSizeIsTheDrawingsInPixels)
+TEST_F(ExportTest, TheSizeIsThePicturesInPixelsWhateverTheWindowsSize)
 {
+    // A small window saves what a large one does: the picture is made at
+    // its own size, not the window's.
     const QByteArray png = savedByThePlotWindow(QSize(800, 600), "finestra.png");
-    ASSERT_EQ(QImage::fromData(png).size(), QSize(800, 600));
-    const Ran run = runProgram({QStringLiteral("--export"), file("riga.png"), QStringLiteral("--size"),
-                                QStringLiteral("800x600"), lessonPath()});
+    ASSERT_EQ(QImage::fromData(png).width(), 1920);
+    const Ran run = runProgram({QStringLiteral("--export"), file("riga.png"), lessonPath()});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(contents(file("riga.png")), png);
+    const Ran sized = runProgram({QStringLiteral("--export"), file("piccola.png"), QStringLiteral("--size"),
+                                  QStringLiteral("800x600"), lessonPath()});
+    EXPECT_EQ(sized.status, 0) << sized.err.toStdString();
+    EXPECT_EQ(QImage(file("piccola.png")).size(), QSize(800, 600));
 }
 
 struct FailingRow {
