@@ -23,6 +23,7 @@ struct PictureChoice {
     // The legend's lines in a band under the drawing of a picture (PNG,
     // SVG); a page always carries them.
     bool legend = false;
+    bool operator==(const PictureChoice &) const = default;
 };
 
 } // namespace toolkit
