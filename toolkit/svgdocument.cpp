@@ -219,6 +219,7 @@ QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text, QSize c
     }
 
     DotLayers dots(svg, size, ink);
+    const bool cull = drawing.view() != kWholeField;
     for (const DrawingModel::Entry &entry : drawing.model().entries()) {
         if (entry.hidden)
             continue;
@@ -230,6 +231,11 @@ QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text, QSize c
                 if (!std::isfinite(at.x()) || !std::isfinite(at.y()))
                     return;
                 const double half = dot.pen / 2.0;
+                // A part of the field leaves out the dots that lie outside
+                // it; the whole field keeps every one, as it always has.
+                if (cull && (at.x() + half <= 0 || at.y() + half <= 0 || at.x() - half >= size.width()
+                             || at.y() - half >= size.height()))
+                    return;
                 dots.add(at.x() - half, at.y() - half, dot.pen, dot.colour);
             },
             [&](const Line &line) {
