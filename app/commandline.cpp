@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -89,11 +90,8 @@ QByteArray nativeOf(const QString &value, const QStringList &arguments, const QL
 // The outputs that --frame, --background and --legend apply to.
 bool isPicture(const QString &output)
 {
-    for (const char *suffix : {".png", ".svg", ".pdf"}) {
-        if (output.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    const QString suffix = QFileInfo(output).suffix().toLower();
+    return suffix == QLatin1String("png") || suffix == QLatin1String("svg") || suffix == QLatin1String("pdf");
 }
 
 } // namespace

@@ -38,10 +38,11 @@ QRectF curvesFrame(const toolkit::DrawingModel &model)
 {
     // In fractions of the field, which hold whatever user size each group
     // was drawn at; the last tracing's user size turns them into user units.
-    double left = std::numeric_limits<double>::infinity();
-    double top = left;
-    double right = -left;
-    double bottom = -left;
+    // Nothing taken yet: every side beyond the other.
+    double left = std::numeric_limits<double>::max();
+    double top = std::numeric_limits<double>::infinity();
+    double right = std::numeric_limits<double>::lowest();
+    double bottom = -std::numeric_limits<double>::infinity();
     toolkit::UserSize size{};
     const auto take = [&](double x, double y) {
         left = std::min(left, x);

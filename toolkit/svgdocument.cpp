@@ -125,7 +125,7 @@ private:
 // program's font family at the band's size.
 void appendBand(QByteArray &svg, const LegendBand &band, const QRect &area)
 {
-    svg += "  <svg x=\"0\" y=\"";
+    svg += R"(  <svg x="0" y=")";
     appendNumber(svg, area.y());
     svg += "\" width=\"";
     appendNumber(svg, area.width());
