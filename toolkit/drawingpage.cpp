@@ -150,7 +150,9 @@ void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &pa
                 fillLayer();
                 grid.newLayer();
                 painter.setBrush(Qt::NoBrush);
-                painter.setPen(QPen(QColor::fromRgb(page.ink(line.colour)), line.pen, Qt::SolidLine, Qt::FlatCap));
+                // The axes black on paper, as every picture on white has them.
+                const QRgb lineColour = page.background == kPaper ? QRgb(0xFF000000U) : line.colour;
+                painter.setPen(QPen(QColor::fromRgb(lineColour), line.pen, Qt::SolidLine, Qt::FlatCap));
                 painter.drawLine(*visible);
                 painter.setPen(Qt::NoPen);
             });

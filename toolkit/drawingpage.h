@@ -79,7 +79,8 @@ double pixelAspect(double dotsPerInchAcross, double dotsPerInchDown);
 
 // The drawing as vectors in a rectangle of the painter: its background, then
 // every visible item in the order drawn, where the page's view places it,
-// each colour as the page's ink(), a dot as a filled square as wide as its
+// each dot's colour as the page's ink() and the lines black on white paper
+// (their own colour on the screen's), a dot as a filled square as wide as its
 // pen, a line at its pen width, both scaled with the drawing's size, nothing
 // outside the rectangle.
 void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &page);

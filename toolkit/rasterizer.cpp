@@ -133,7 +133,7 @@ QRect Rasterizer::draw(const Line &line, UserSize size)
     const auto visible = placed(line, size, pen);
     if (!visible)
         return {};
-    drawPlaced(*visible, inkOf(line.colour, m_ink), pen, m_image.rect());
+    drawPlaced(*visible, lineInkOf(line.colour, m_ink), pen, m_image.rect());
     return touchedBy(*visible, pen) & m_image.rect();
 }
 
@@ -274,7 +274,7 @@ void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &are
                     return;
                 for (const QRect &clip : clips) {
                     if (touchedBy(*visible, pen).intersects(clip))
-                        drawPlaced(*visible, inkOf(line.colour, m_ink), pen, clip);
+                        drawPlaced(*visible, lineInkOf(line.colour, m_ink), pen, clip);
                 }
             },
             entry.shownDots);

@@ -31,8 +31,9 @@ constexpr std::array<QRgb, kDotShadeCount> dotShades()
 }
 
 // The colours a picture draws with: the palette's and the lines' own, or, on
-// white paper, each darkened until it stands out there (toolkit/contrast.h),
-// the same rule as the printed page's.
+// white paper, each dot's darkened until it stands out there
+// (toolkit/contrast.h), the same rule as the printed page's, and the lines
+// (the axes) black.
 enum class Ink { AsIs, OnPaper };
 
 // Turns what a drawing holds into the pixels of an image in device pixels.
@@ -101,8 +102,10 @@ public:
     {
         return kDotShades[std::min(paletteIndex, kOutsidePalette)];
     }
-    // A colour as drawn in an ink; and a palette index as this image draws it.
+    // A colour as drawn in an ink; a line's (the axes'), black on paper; and
+    // a palette index as this image draws it.
     static QRgb inkOf(QRgb colour, Ink ink);
+    static QRgb lineInkOf(QRgb colour, Ink ink) { return ink == Ink::OnPaper ? 0xFF000000U : colour; }
     QRgb shade(std::uint8_t paletteIndex) const { return m_shades[std::min(paletteIndex, kOutsidePalette)]; }
 
 private:

@@ -252,7 +252,7 @@ QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text, QSize c
                 svg += "\" y2=\"";
                 appendNumber(svg, to.y());
                 svg += "\" stroke=\"";
-                appendColour(svg, Rasterizer::inkOf(line.colour, ink));
+                appendColour(svg, Rasterizer::lineInkOf(line.colour, ink));
                 svg += "\" stroke-width=\"";
                 appendNumber(svg, line.pen);
                 svg += "\"/>\n";

@@ -42,11 +42,13 @@ TEST_P(PictureView, ShowsThePartOfTheFieldWithDotsAsWideAsTheirPen)
 {
     // A field of 100 x 50 seen from (50, 25) to (75, 37.5), on 200 x 100
     // pixels: eight pixels a user unit. A yellow dot at (60, 30) lands at
-    // (80, 40); one at (10, 10) lies outside.
+    // (80, 40); one at (10, 10) lies outside. A grey line across at 35 lands
+    // at 80, black on the paper.
     toolkit::Drawing drawing;
-    drawing.setColours(toolkit::kPaper, 0xFF000000);
+    drawing.setColours(toolkit::kPaper, 0xFF808080);
     drawing.setUserWidth(100);
     drawing.setUserHeight(50);
+    drawing.line(0, 35, 100, 35);
     drawing.setPenWidth(3);
     drawing.point(60, 30, kYellow);
     drawing.point(10, 10, kYellow);
@@ -65,6 +67,8 @@ TEST_P(PictureView, ShowsThePartOfTheFieldWithDotsAsWideAsTheirPen)
         EXPECT_EQ(match.captured(1), QColor::fromRgb(ink).name());
         EXPECT_EQ(match.captured(2), QStringLiteral("M78.5 38.5h3v3h-3z"));
         EXPECT_EQ(svg.count(QStringLiteral("<path")), 1);
+        EXPECT_TRUE(svg.contains(QStringLiteral("y1=\"80\" x2=\"400\" y2=\"80\" stroke=\"#000000\"")))
+            << svg.toStdString();
         return;
     }
     QImage image;
@@ -82,6 +86,7 @@ TEST_P(PictureView, ShowsThePartOfTheFieldWithDotsAsWideAsTheirPen)
     const QRect square = testing_support::boundsOf(image, QColor::fromRgb(ink));
     EXPECT_EQ(square, row.writer == Writer::Page ? QRect(157, 77, 6, 6) : QRect(79, 39, 3, 3));
     EXPECT_EQ(rgb(image, 0, 0), 0xFFFFFFU);
+    EXPECT_EQ(rgb(image, 10, row.writer == Writer::Page ? 160 : 80), 0U);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWriter, PictureView,
