@@ -60,13 +60,6 @@ toolkit::WriteResult savePicture(const toolkit::Drawing &shown, const QString &p
     return toolkit::writeWhole(path, bytes);
 }
 
-QImage pictureImage(const toolkit::Drawing &shown, const toolkit::PictureText &text)
-{
-    toolkit::Drawing made;
-    drawPicture(made, shown, text, std::nullopt, true);
-    return toolkit::drawingImage(made, text);
-}
-
 void copyPicture(const toolkit::Drawing &shown, const toolkit::PictureText &text)
 {
     toolkit::Drawing made;

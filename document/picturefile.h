@@ -3,7 +3,6 @@
 #include "toolkit/drawingexport.h"
 
 #include <QByteArray>
-#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -38,8 +37,7 @@ QByteArray pictureFile(const toolkit::Drawing &shown, toolkit::ImageFormat forma
 toolkit::WriteResult savePicture(const toolkit::Drawing &shown, const QString &path, toolkit::ImageFormat format,
                                  const toolkit::PictureText &text);
 
-// The PNG's picture as an image carrying its text (the clipboard's).
-QImage pictureImage(const toolkit::Drawing &shown, const toolkit::PictureText &text);
+// The PNG's picture on the clipboard, carrying its text.
 void copyPicture(const toolkit::Drawing &shown, const toolkit::PictureText &text);
 
 // The printed page and the preview. Framed on the curves, the page holds the
