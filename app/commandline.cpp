@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -86,6 +87,13 @@ QByteArray nativeOf(const QString &value, const QStringList &arguments, const QL
     return QFile::encodeName(value);
 }
 
+// The outputs that --frame, --background and --legend apply to.
+bool isPicture(const QString &output)
+{
+    const QString suffix = QFileInfo(output).suffix().toLower();
+    return suffix == QLatin1String("png") || suffix == QLatin1String("svg") || suffix == QLatin1String("pdf");
+}
+
 } // namespace
 
 QStringList argumentsOf(int argc, char *argv[])
@@ -131,7 +139,10 @@ Invocation parseCommandLine(const QStringList &arguments, const QList<QByteArray
     const QCommandLineOption size(QStringLiteral("size"), QString(), QStringLiteral("LARGHEZZAxALTEZZA"));
     const QCommandLineOption tracing(QStringLiteral("tracing"), QString(), QStringLiteral("N"));
     const QCommandLineOption speed(QStringLiteral("speed"), QString(), QStringLiteral("S"));
-    parser.addOptions({help, version, exportTo, size, tracing, speed});
+    const QCommandLineOption frame(QStringLiteral("frame"), QString(), QStringLiteral("curves|field"));
+    const QCommandLineOption background(QStringLiteral("background"), QString(), QStringLiteral("white|screen"));
+    const QCommandLineOption legend(QStringLiteral("legend"));
+    parser.addOptions({help, version, exportTo, size, tracing, speed, frame, background, legend});
     for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
                              "qwindowicon", "qwindowtitle", "display", "geometry", "style", "stylesheet",
                              "session", "qmljsdebugger"})
@@ -165,6 +176,8 @@ Invocation parseCommandLine(const QStringList &arguments, const QList<QByteArray
             return wrongUsage(document::text::kSizeWithoutExport);
         if (parser.isSet(tracing) || parser.isSet(speed))
             return wrongUsage(document::text::kTracingOrSpeedWithoutGif);
+        if (parser.isSet(frame) || parser.isSet(background) || parser.isSet(legend))
+            return wrongUsage(document::text::kPictureOptionsWithoutExport);
         if (positional.size() > 1)
             return wrongUsage(document::text::kOneLessonAtATime);
         if (!positional.isEmpty()) {
@@ -210,6 +223,30 @@ Invocation parseCommandLine(const QStringList &arguments, const QList<QByteArray
         if (!ok || invocation.speed < kSlowestSpeed || invocation.speed > kFastestSpeed)
             return wrongUsage(document::text::badSpeed(parser.value(speed)));
     }
+    if (parser.isSet(frame) || parser.isSet(background) || parser.isSet(legend)) {
+        // An animation shows the window as it is, a table has no picture.
+        if (!isPicture(invocation.output))
+            return wrongUsage(document::text::kPictureOptionsNotForFormat);
+    }
+    if (parser.isSet(frame)) {
+        const QString value = parser.value(frame);
+        if (value == QLatin1String("curves"))
+            invocation.picture.framing = toolkit::Framing::Curves;
+        else if (value == QLatin1String("field"))
+            invocation.picture.framing = toolkit::Framing::Field;
+        else
+            return wrongUsage(document::text::badFrame(value));
+    }
+    if (parser.isSet(background)) {
+        const QString value = parser.value(background);
+        if (value == QLatin1String("white"))
+            invocation.picture.background = toolkit::PageBackground::White;
+        else if (value == QLatin1String("screen"))
+            invocation.picture.background = toolkit::PageBackground::Screen;
+        else
+            return wrongUsage(document::text::badBackground(value));
+    }
+    invocation.picture.legend = parser.isSet(legend);
     return invocation;
 }
 

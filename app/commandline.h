@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "toolkit/picturechoice.h"
+
 #include <optional>
 
 namespace app {
@@ -29,6 +31,9 @@ struct Invocation {
     // none is named) and the pace in steps a second.
     std::optional<long long> tracing;
     int speed = 15;
+    // How a picture is made: framed on the curves or the whole field, on
+    // white or the screen's background, with the legend's band or without.
+    toolkit::PictureChoice picture;
     QString complaint; // what is wrong with the command line, in one line
 };
 

@@ -8,6 +8,7 @@
 #include "toolkit/safefile.h"
 #include "document/constructionshow.h"
 #include "document/lessondrawing.h"
+#include "document/picturefile.h"
 #include "document/picturetext.h"
 #include "document/texts.h"
 #include "document/tracingdata.h"
@@ -29,18 +30,20 @@ namespace app {
 
 namespace {
 
-// What the plot window saves, with what its pictures say of themselves. An
-// export has no screen: its pixels are square.
+// What the plot window saves, with what its pictures say of themselves,
+// through the one path the window takes too (document/picturefile.h).
 template <toolkit::ImageFormat format>
-QByteArray picture(toolkit::Drawing &drawing, QSize canvas, const AnimationChoice & /*choice*/)
+QByteArray picture(toolkit::Drawing &drawing, std::optional<QSize> size, const AnimationChoice & /*choice*/,
+                   const toolkit::PictureChoice &look)
 {
-    return toolkit::drawingFile(drawing, format, document::pictureText(drawing.model()), 1, canvas);
+    return document::pictureFile(drawing, format, document::pictureText(drawing.model(), look), size);
 }
 
 // The numbers of its visible tracings, as the plot window saves them. Not
 // const: every format's writer takes the drawing alike.
 // cppcheck-suppress constParameterCallback
-QByteArray table(toolkit::Drawing &drawing, QSize /*canvas*/, const AnimationChoice & /*choice*/)
+QByteArray table(toolkit::Drawing &drawing, std::optional<QSize> /*size*/, const AnimationChoice & /*choice*/,
+                 const toolkit::PictureChoice & /*look*/)
 {
     return document::tracingCsv(drawing.model());
 }
@@ -62,7 +65,8 @@ std::optional<std::size_t> animatedTracing(const toolkit::Drawing &drawing, cons
 // player shows it in a window of the drawing's size and the program's font.
 // Not const: every format's writer takes the drawing alike.
 // cppcheck-suppress constParameterCallback
-QByteArray animation(toolkit::Drawing &drawing, QSize /*canvas*/, const AnimationChoice &choice)
+QByteArray animation(toolkit::Drawing &drawing, std::optional<QSize> /*size*/, const AnimationChoice &choice,
+                     const toolkit::PictureChoice & /*look*/)
 {
     const std::optional<std::size_t> index = animatedTracing(drawing, choice);
     if (!index)
@@ -136,14 +140,15 @@ std::optional<QString> formatRefused(const QString &output)
 }
 
 Outcome exportLesson(const QString &lessonPath, const QString &output, std::optional<QSize> size,
-                     const AnimationChoice &choice)
+                     const AnimationChoice &choice, const toolkit::PictureChoice &look)
 {
     return exportLesson(lessonPath, toolkit::nativeName(lessonPath), output, toolkit::nativeName(output), size,
-                        choice);
+                        choice, look);
 }
 
 Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
-                     const QByteArray &outputNative, std::optional<QSize> size, const AnimationChoice &choice)
+                     const QByteArray &outputNative, std::optional<QSize> size, const AnimationChoice &choice,
+                     const toolkit::PictureChoice &look)
 {
     if (const std::optional<QString> refused = formatRefused(output))
         return {kWrongUsage, *refused};
@@ -156,20 +161,23 @@ Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, 
         return {kFailed, document::text::outputIsTheLesson(output)};
 
     // The plot window's surface takes its colours from the palette, so does
-    // this drawing. Drawn first with no image, then rendered once in the box
-    // that its user size gives it.
+    // this drawing. Drawn with no image: a picture renders it anew at its
+    // own size; an animation's frames take the box that its user size gives
+    // it, rendered once.
     toolkit::Drawing drawing;
     const QPalette palette = QApplication::palette();
     drawing.setColours(palette.color(QPalette::Window).rgba(), palette.color(QPalette::WindowText).rgba());
     document::showLesson(drawing, std::get<lesson::Lesson>(read));
-    const QSizeF user(drawing.userWidth(), drawing.userHeight());
-    const QSize canvas = size ? *size : toolkit::pictureSize(user.height() / user.width());
-    drawing.setTarget(toolkit::fitInside(user, canvas).size(), 1.0);
     const OutputFormat *format = formatOf(output);
-    if (format->contents == animation && !animatedTracing(drawing, choice))
-        return {kFailed, choice.tracing ? document::text::noSuchTracing(*choice.tracing)
-                                        : document::text::kNothingToAnimate};
-    const QByteArray bytes = format->contents(drawing, size ? canvas : QSize(), choice);
+    if (format->contents == animation) {
+        const QSizeF user(drawing.userWidth(), drawing.userHeight());
+        const QSize canvas = size ? *size : toolkit::pictureSize(user.height() / user.width());
+        drawing.setTarget(toolkit::fitInside(user, canvas).size(), 1.0);
+        if (!animatedTracing(drawing, choice))
+            return {kFailed, choice.tracing ? document::text::noSuchTracing(*choice.tracing)
+                                            : document::text::kNothingToAnimate};
+    }
+    const QByteArray bytes = format->contents(drawing, size, choice, look);
     toolkit::WriteResult written;
     if (bytes.isEmpty())
         written.problem = toolkit::WriteProblem::Failed;
@@ -205,7 +213,8 @@ namespace {
 } // namespace
 
 int runExport(char *program, const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
-              const QByteArray &outputNative, std::optional<QSize> size, const AnimationChoice &choice)
+              const QByteArray &outputNative, std::optional<QSize> size, const AnimationChoice &choice,
+              const toolkit::PictureChoice &look)
 {
     // No window and no display: the offscreen platform, and none of Qt's own
     // options, which could name another.
@@ -214,12 +223,13 @@ int runExport(char *program, const QString &lessonPath, const QByteArray &lesson
     int argc = 1;
     char *argv[] = {program, nullptr};
     const QApplication application(argc, argv);
-    const Outcome outcome = exportLesson(lessonPath, lessonNative, output, outputNative, size, choice);
+    const Outcome outcome = exportLesson(lessonPath, lessonNative, output, outputNative, size, choice, look);
     if (outcome.status != kSucceeded)
         std::fprintf(stderr, "morvelta: %s\n", outcome.complaint.toLocal8Bit().constData());
-    // A PDF's lines have started fontconfig: taking Qt down frees what it holds.
+    // A PDF's lines have started fontconfig, and so has a legend's band:
+    // taking Qt down frees what it holds.
     const OutputFormat *format = formatOf(output);
-    if (format == nullptr || !format->usesFonts)
+    if (format == nullptr || !(format->usesFonts || look.legend))
         leave(outcome.status);
     return outcome.status;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "toolkit/picturechoice.h"
+
 #include <optional>
 #include <vector>
 
@@ -32,9 +34,11 @@ struct AnimationChoice {
 struct OutputFormat {
     QString suffix; // with its dot
     // The file's bytes, empty when they cannot be made: the drawing in the
-    // middle of a picture of the canvas's size; an empty canvas: the
-    // drawing's own size.
-    QByteArray (*contents)(toolkit::Drawing &drawing, QSize canvas, const AnimationChoice &choice);
+    // middle of a picture of the size asked for; with none, the size of
+    // its own (pictures: toolkit::pictureSize; an animation: its drawing's).
+    // A picture is made as the look asks.
+    QByteArray (*contents)(toolkit::Drawing &drawing, std::optional<QSize> size, const AnimationChoice &choice,
+                           const toolkit::PictureChoice &look);
     bool usesFonts; // its pages carry lines of text
 };
 
@@ -52,17 +56,18 @@ struct Outcome {
 // Writes a lesson's drawing to the output, as the plot window draws it and
 // saves it, and opens no window: in a picture of the lesson's proportions
 // (one user unit as long across as down), or centred in one of the size asked
-// for, those proportions kept. It needs the
+// for, those proportions kept; a picture as the look asks (framing,
+// background, legend). It needs the
 // application object, whose palette the plot window's drawing takes. Only a
 // plain file is read; an output that exists and is not a plain file, or that
 // is the lesson itself (through any name or link), is refused. On failure no
 // file is left, not even a part of one, and one that was there is as it was.
 Outcome exportLesson(const QString &lessonPath, const QString &output, std::optional<QSize> size,
-                     const AnimationChoice &choice = {});
+                     const AnimationChoice &choice = {}, const toolkit::PictureChoice &look = {});
 // The same with the names' bytes as the system holds them.
 Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
                      const QByteArray &outputNative, std::optional<QSize> size,
-                     const AnimationChoice &choice = {});
+                     const AnimationChoice &choice = {}, const toolkit::PictureChoice &look = {});
 
 // The whole run of an export from the command line: on the offscreen
 // platform whatever the environment says, with nothing printed on success and
@@ -70,6 +75,7 @@ Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, 
 // the export has used no font, ends the process with it at once, without
 // taking Qt down.
 int runExport(char *program, const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
-              const QByteArray &outputNative, std::optional<QSize> size, const AnimationChoice &choice = {});
+              const QByteArray &outputNative, std::optional<QSize> size, const AnimationChoice &choice = {},
+              const toolkit::PictureChoice &look = {});
 
 } // namespace app

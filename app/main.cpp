@@ -26,7 +26,8 @@ int main(int argc, char *argv[])
         return app::kWrongUsage;
     case app::Invocation::Action::Export:
         return app::runExport(argv[0], invocation.lesson, invocation.lessonNative, invocation.output,
-                              invocation.outputNative, invocation.size, {invocation.tracing, invocation.speed});
+                              invocation.outputNative, invocation.size, {invocation.tracing, invocation.speed},
+                              invocation.picture);
     case app::Invocation::Action::Start:
         break;
     }

@@ -61,7 +61,7 @@ for n in "${counts[@]}"; do
     "$points_tool" "$scratch/n$n.morvelta" "$scratch/n$n.dat" "$scratch/n$n.gp" 2>/dev/null
 done
 
-run_morvelta() { "$program" --export "$scratch/m.$2" "$scratch/n$1.morvelta" >/dev/null 2>&1; }
+run_morvelta() { "$program" --export "$scratch/m.$2" --frame field --background screen "$scratch/n$1.morvelta" >/dev/null 2>&1; }
 run_gnuplot() {
     gnuplot -e "kind='$2'; out='$scratch/g.$2'; lines='$scratch/n$1.gp'; points='$scratch/n$1.dat'" \
         "$scratch/plot.gp" >/dev/null 2>&1

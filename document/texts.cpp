@@ -240,7 +240,8 @@ QString commandLineHelp(const QStringList &formats)
 {
     return QStringLiteral(
                "Uso: morvelta [LEZIONE]\n"
-               "     morvelta --export USCITA [--size LARGHEZZAxALTEZZA] LEZIONE\n"
+               "     morvelta --export USCITA [--size LARGHEZZAxALTEZZA] [--frame curves|field]\n"
+               "              [--background white|screen] [--legend] LEZIONE\n"
                "     morvelta --export ANIMAZIONE.gif [--size LARGHEZZAxALTEZZA] [--tracing N]\n"
                "              [--speed S] LEZIONE\n"
                "\n"
@@ -256,7 +257,16 @@ QString commandLineHelp(const QStringList &formats)
                "                            tracciato, un fotogramma per passo da ALFA 0 a\n"
                "                            90, come la mostra il grafico\n"
                "  --size LARGHEZZAxALTEZZA  la dimensione dell'immagine in pixel (se non è\n"
-               "                            data: 1920 di larghezza, l'altezza dal rapporto)\n"
+               "                            data: 1920 di larghezza, l'altezza dalle\n"
+               "                            proporzioni del disegno)\n"
+               "  --frame curves|field      per .png, .svg e .pdf: la parte del campo che\n"
+               "                            contiene le curve e l'incrocio degli assi, con un\n"
+               "                            margine (curves, se non è data), o tutto il campo\n"
+               "  --background white|screen per .png, .svg e .pdf: sfondo bianco, con i colori\n"
+               "                            poco visibili scuriti (white, se non è data), o\n"
+               "                            quello dello schermo\n"
+               "  --legend                  per .png e .svg: le righe dei tracciati in una\n"
+               "                            fascia sotto il disegno\n"
                "  --tracing N               il tracciato da animare (l'ultimo visibile se non\n"
                "                            è dato)\n"
                "  --speed S                 passi al secondo, da 1 a 60 (15 se non è data)\n"
@@ -339,6 +349,26 @@ QString unknownOption(const QString &option)
 QString missingValue(const QString &option)
 {
     return QStringLiteral("manca il valore di %1 (morvelta --help mostra l'aiuto)").arg(shownName(option));
+}
+
+QString pictureLook(bool framedOnCurves, bool onWhite)
+{
+    return QStringLiteral("%1, %2").arg(framedOnCurves ? QStringLiteral("Inquadrato sulle curve")
+                                                       : QStringLiteral("Tutto il campo"),
+                                        onWhite ? QStringLiteral("sfondo bianco")
+                                                : QStringLiteral("sfondo dello schermo"));
+}
+
+QString badFrame(const QString &value)
+{
+    return QStringLiteral("inquadratura non valida: «%1»; si scrive curves (sulle curve) o field (tutto il campo)")
+        .arg(shownName(value));
+}
+
+QString badBackground(const QString &value)
+{
+    return QStringLiteral("sfondo non valido: «%1»; si scrive white (bianco) o screen (quello dello schermo)")
+        .arg(shownName(value));
 }
 
 QString badSize(const QString &size, int largest)

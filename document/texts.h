@@ -138,6 +138,15 @@ QString software();
 // given as regional texts; the page's number among several.
 QString pageHeading(const QString &date, const QString &ratio);
 inline const QString kPageNumber = QStringLiteral("pagina %1 di %2");
+// How a picture or a page is made, as its description says in its last line;
+// and the command line's options for it.
+QString pictureLook(bool framedOnCurves, bool onWhite);
+QString badFrame(const QString &value);
+QString badBackground(const QString &value);
+inline const QString kPictureOptionsWithoutExport =
+    QStringLiteral("--frame, --background e --legend valgono solo con --export");
+inline const QString kPictureOptionsNotForFormat =
+    QStringLiteral("--frame, --background e --legend valgono solo per un'immagine .png, .svg o .pdf");
 // A tracing: its number, the constants and the increments it began with,
 // as regional texts.
 QString tracingCaption(const QString &number, const QString &OA, const QString &angleOA, const QString &AB,

@@ -41,6 +41,14 @@ void Drawing::setColours(QRgb background, QRgb foreground)
     renderAll();
 }
 
+void Drawing::setLook(const QRectF &view, Ink ink)
+{
+    if (view == m_raster.view() && ink == m_raster.ink())
+        return;
+    m_raster.setLook(view, ink);
+    renderAll();
+}
+
 void Drawing::prepareGroup()
 {
     const Group *open = m_model.openGroup();
@@ -268,6 +276,7 @@ void Drawing::uncover(std::size_t index, const std::vector<QRect> &areas)
     if (!kept) {
         m_under = std::make_unique<Under>();
         m_under->groups = std::move(groups);
+        m_under->raster.setLook(m_raster.view(), m_raster.ink());
         m_under->raster.reset(m_raster.pixels(), m_raster.ratio(), m_raster.background());
         for (std::size_t i = 0; i < index; ++i) {
             if (!entries[i].hidden)

@@ -36,6 +36,12 @@ public:
     void setColours(QRgb background, QRgb foreground);
     QRgb background() const { return m_background; }
     QRgb foreground() const { return m_foreground; }
+    // The part of the field the image shows, and the colours it draws in
+    // (toolkit/rasterizer.h): a picture's, never the window's, which shows
+    // the whole field as it is. Renders the whole again when they change.
+    void setLook(const QRectF &view, Ink ink);
+    const QRectF &view() const { return m_raster.view(); }
+    Ink ink() const { return m_raster.ink(); }
 
     void setUserWidth(float width)
     {

@@ -1,6 +1,7 @@
 #include "toolkit/drawingexport.h"
 
 #include "toolkit/drawing.h"
+#include "toolkit/legendband.h"
 #include "toolkit/pdfrecords.h"
 #include "toolkit/picturefit.h"
 #include "toolkit/pngfile.h"
@@ -11,9 +12,12 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace toolkit {
 
@@ -68,7 +72,44 @@ QString PictureText::description() const
     QStringList texts;
     for (const CaptionLine &line : lines)
         texts << line.text;
+    if (!choiceLine.isEmpty())
+        texts << choiceLine;
     return texts.join(QLatin1Char('\n'));
+}
+
+QRectF PictureText::view() const
+{
+    return choice.framing == Framing::Curves && !curvesFrame.isEmpty() ? curvesFrame : kWholeField;
+}
+
+int legendBandHeight(const PictureText &text, int width, Ink ink)
+{
+    if (!text.choice.legend || text.lines.empty())
+        return 0;
+    return static_cast<int>(LegendBand::of(text.lines, width, ink).height);
+}
+
+PictureLayout PictureLayout::of(const Drawing &drawing, const PictureText &text, QSize canvas)
+{
+    PictureLayout layout;
+    const QSize size = drawing.logicalSize();
+    const int width = canvas.isEmpty() ? size.width() : canvas.width();
+    if (text.choice.legend)
+        layout.band = LegendBand::of(text.lines, width, drawing.ink());
+    auto band = static_cast<int>(layout.band.height);
+    if (canvas.isEmpty()) {
+        layout.picture = QSize(size.width(), size.height() + band);
+        layout.box = QRect(QPoint(0, 0), size);
+    } else {
+        // The band never takes more than half the canvas; what does not fit is cut.
+        band = std::min(band, canvas.height() / 2);
+        layout.picture = canvas;
+        layout.box = fitInside(QSizeF(size), QSize(canvas.width(), canvas.height() - band));
+        // The drawing and the band under it, centred down as one.
+        layout.box.moveTop((canvas.height() - layout.box.height() - band) / 2);
+    }
+    layout.bandArea = QRect(0, layout.box.bottom() + 1, layout.picture.width(), band);
+    return layout;
 }
 
 QByteArray drawingAsPdf(const DrawingPage &page, const PictureText &text)
@@ -92,9 +133,32 @@ QByteArray drawingAsPdf(const DrawingPage &page, const PictureText &text)
     return subject.isEmpty() ? buffer.data() : withSubject(buffer.data(), subject);
 }
 
+namespace {
+
+// The drawing's image with the band under it, on the canvas when there is one.
+QImage pictureImage(Drawing &drawing, const PictureText &text, QSize canvas)
+{
+    const PictureLayout layout = PictureLayout::of(drawing, text, canvas);
+    if (layout.bandArea.isEmpty())
+        return canvas.isEmpty() ? drawing.image()
+                                : onCanvas(drawing.image(), canvas, layout.box, drawing.background());
+    const QImage &image = drawing.image();
+    QImage picture(layout.picture * image.devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(image.devicePixelRatio());
+    picture.fill(QColor::fromRgba(drawing.background()));
+    QPainter painter(&picture);
+    painter.drawImage(QRectF(layout.box), image, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    painter.setClipRect(layout.bandArea);
+    layout.band.paint(painter, layout.bandArea.topLeft());
+    painter.end();
+    return picture;
+}
+
+} // namespace
+
 QImage drawingImage(Drawing &drawing, const PictureText &text)
 {
-    QImage image = drawing.image();
+    QImage image = pictureImage(drawing, text, {});
     const PngText png = pngText(text);
     for (auto line = png.begin(); line != png.end(); ++line)
         image.setText(line.key(), line.value());
@@ -108,10 +172,7 @@ QByteArray drawingFile(Drawing &drawing, ImageFormat format, const PictureText &
         return drawingAsSvg(drawing, text, canvas);
     if (format == ImageFormat::Pdf)
         return drawingAsPdf(pageOf(drawing, text, pixelAspect), text);
-    const QImage picture =
-        canvas.isEmpty() ? drawing.image()
-                         : onCanvas(drawing.image(), canvas, fitInside(QSizeF(drawing.logicalSize()), canvas),
-                                    drawing.background());
+    const QImage picture = pictureImage(drawing, text, canvas);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (!writePng(picture, pngText(text), buffer))

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "toolkit/drawingpage.h"
+#include "toolkit/rasterizer.h"
 #include "toolkit/safefile.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QRectF>
 #include <QString>
 
 #include <vector>
@@ -29,17 +31,35 @@ struct PictureText {
     QString pageNumber = {};
     // How the page or picture is made.
     PictureChoice choice = {};
-    // The lines' texts, one a line.
+    // The part of the field that holds what a picture framed on the curves
+    // shows, as fractions of the field's width and height (0 to 1 across
+    // and down, as toolkit/usermapping.h takes a view); empty when there is
+    // nothing to frame, and the whole field is shown.
+    QRectF curvesFrame = {};
+    // One line more for the description: how the picture is made (its
+    // framing and background), none when empty.
+    QString choiceLine = {};
+    // The lines' texts, one a line, then the choice's line.
     QString description() const;
+    // The part of the field the choice shows.
+    QRectF view() const;
 };
+
+// The height in pixels of the band of legend lines that a picture of this
+// width carries under its drawing when the text's choice asks for it (the
+// lines in the ink given); 0 when it does not or has no lines.
+int legendBandHeight(const PictureText &text, int width, Ink ink);
 
 // A drawing as an SVG document at its present size in logical pixels: its
 // title and description, the background, then every visible item in the
 // order drawn, a dot as a square as wide as its pen centred on its point, a
-// line at its pen width, each where its user coordinates place it. Vector
-// only: the document holds no bitmap. On a canvas of another size the
-// drawing lies in the box that fitInside (toolkit/picturefit.h) gives it, with
-// the background around it.
+// line at its pen width, each where its user coordinates place it in the
+// drawing's view, in the drawing's ink. Vector only: the document holds no
+// bitmap. On a canvas of another size the drawing lies in the box that
+// fitInside (toolkit/picturefit.h) gives it, with the background around it.
+// With the legend chosen, its band (toolkit/legendband.h) as text and
+// squares under the drawing: the document grows by it, or, on a canvas,
+// takes it from the canvas's height.
 QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text, QSize canvas = {});
 
 // The printed page as a PDF document, vector, with the text's title, the
@@ -48,7 +68,7 @@ QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text, QSize c
 QByteArray drawingAsPdf(const DrawingPage &page, const PictureText &text);
 
 // The backing image, in device pixels, carrying the text as a PNG does: Title,
-// Description and Software.
+// Description and Software; with the legend chosen, the band under it.
 QImage drawingImage(Drawing &drawing, const PictureText &text);
 
 // Writes the drawing to a file: PNG from the backing image, SVG, or the

@@ -44,11 +44,16 @@ QRectF fitDrawing(const DrawingPage &page, const QRectF &area)
 
 } // namespace
 
+CaptionMeasures::CaptionMeasures(const QFontMetricsF &metrics)
+    : side(metrics.capHeight()), step(metrics.capHeight() + metrics.horizontalAdvance(QLatin1Char(' ')))
+{
+}
+
 DrawingPage DrawingPage::of(const Drawing &drawing, std::vector<CaptionLine> lines, double pixelAspect,
                             PageBackground background)
 {
     const QRgb paper = background == PageBackground::White ? kPaper : drawing.background();
-    return {drawing.model().entries(), drawing.logicalSize(), paper, pixelAspect, std::move(lines)};
+    return {drawing.model().entries(), drawing.logicalSize(), paper, pixelAspect, std::move(lines), drawing.view()};
 }
 
 QRgb DrawingPage::ink(QRgb colour) const
@@ -117,7 +122,8 @@ void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &pa
     for (const DrawingModel::Entry &entry : page.entries) {
         if (entry.hidden)
             continue;
-        const UserMapping mapping(entry.group->userSize().width, entry.group->userSize().height, page.size);
+        const UserMapping mapping(entry.group->userSize().width, entry.group->userSize().height, page.size,
+                                  page.view);
         entry.group->forEachItem(
             [&](const Dot &dot) {
                 const QPointF at = mapping.toPixels(dot.x, dot.y);
@@ -144,7 +150,9 @@ void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &pa
                 fillLayer();
                 grid.newLayer();
                 painter.setBrush(Qt::NoBrush);
-                painter.setPen(QPen(QColor::fromRgb(page.ink(line.colour)), line.pen, Qt::SolidLine, Qt::FlatCap));
+                // The axes black on paper, as every picture on white has them.
+                const QRgb lineColour = page.background == kPaper ? QRgb(0xFF000000U) : line.colour;
+                painter.setPen(QPen(QColor::fromRgb(lineColour), line.pen, Qt::SolidLine, Qt::FlatCap));
                 painter.drawLine(*visible);
                 painter.setPen(Qt::NoPen);
             });
@@ -171,11 +179,11 @@ bool paintPages(QPagedPaintDevice &device, const DrawingPage &page)
     const QRectF body = area.adjusted(0, headingHeight, 0, 0);
 
     // Room for the lines under the drawing, as much as they need up to the
-    // part of the page that the drawing does not keep. A swatch is a square
-    // as high as a capital, with a space after it.
-    const double swatch = metrics.capHeight();
-    const double swatchStep = swatch + metrics.horizontalAdvance(QLatin1Char(' '));
-    const auto indentOf = [&](const CaptionLine &line) { return swatchStep * static_cast<double>(line.swatches.size()); };
+    // part of the page that the drawing does not keep.
+    const CaptionMeasures measures(metrics);
+    const double swatch = measures.side;
+    const double swatchStep = measures.step;
+    const auto indentOf = [&](const CaptionLine &line) { return measures.indent(line); };
     const auto heightOf = [&](const CaptionLine &line, double width) {
         return metrics.boundingRect(QRectF(0, 0, width - indentOf(line), area.height()), kWrap, line.text).height();
     };

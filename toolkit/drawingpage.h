@@ -2,6 +2,7 @@
 
 #include "toolkit/drawingmodel.h"
 #include "toolkit/picturechoice.h"
+#include "toolkit/usermapping.h"
 
 #include <QPageLayout>
 #include <QRectF>
@@ -11,6 +12,7 @@
 
 #include <vector>
 
+class QFontMetricsF;
 class QPagedPaintDevice;
 class QPainter;
 class QScreen;
@@ -19,14 +21,22 @@ namespace toolkit {
 
 class Drawing;
 
-inline constexpr QRgb kPaper = 0xFFFFFFFF;
-
 // A line of text under a printed drawing, in its colour, after a small
 // square of each colour in swatches (none: the text alone).
 struct CaptionLine {
     QString text;
     QRgb colour = 0xFF000000;
     std::vector<QRgb> swatches = {};
+};
+
+// Where a line's swatches sit before its text, in a font's measures: each a
+// square as high as a capital, with a space after it. The page's lines and a
+// picture's legend band (toolkit/legendband.h) alike.
+struct CaptionMeasures {
+    explicit CaptionMeasures(const QFontMetricsF &metrics);
+    double side;
+    double step;
+    double indent(const CaptionLine &line) const { return step * static_cast<double>(line.swatches.size()); }
 };
 
 // A drawing as a page shows it, taken when the page is asked for: the groups
@@ -40,6 +50,8 @@ struct DrawingPage {
     // The width of one logical pixel over its height, as the screen shows it.
     double pixelAspect = 1;
     std::vector<CaptionLine> lines;
+    // The part of the field the size spans (toolkit/usermapping.h).
+    QRectF view = kWholeField;
     // Over the drawing, when not empty; and each page's number when there
     // are several, %1 the number and %2 how many.
     QString heading = {};
@@ -66,9 +78,11 @@ double pixelAspect(const QScreen *screen);
 double pixelAspect(double dotsPerInchAcross, double dotsPerInchDown);
 
 // The drawing as vectors in a rectangle of the painter: its background, then
-// every visible item in the order drawn, each colour as the page's ink(), a
-// dot as a filled square as wide as its pen, a line at its pen width, both
-// scaled with the drawing, nothing outside the rectangle.
+// every visible item in the order drawn, where the page's view places it,
+// each dot's colour as the page's ink() and the lines black on white paper
+// (their own colour on the screen's), a dot as a filled square as wide as its
+// pen, a line at its pen width, both scaled with the drawing's size, nothing
+// outside the rectangle.
 void paintDrawing(QPainter &painter, const QRectF &target, const DrawingPage &page);
 
 // The page: the heading at the top of the first page, the drawing fitted to

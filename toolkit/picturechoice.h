@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QRgb>
+
 namespace toolkit {
+
+// The colour of the paper that pages and pictures on white are drawn on.
+inline constexpr QRgb kPaper = 0xFFFFFFFF;
 
 // What a page or a picture is painted on: white paper, the default for print,
 // preview and PDF, or the background the screen shows.
@@ -18,6 +23,7 @@ struct PictureChoice {
     // The legend's lines in a band under the drawing of a picture (PNG,
     // SVG); a page always carries them.
     bool legend = false;
+    bool operator==(const PictureChoice &) const = default;
 };
 
 } // namespace toolkit

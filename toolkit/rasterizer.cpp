@@ -1,6 +1,7 @@
 #include "toolkit/rasterizer.h"
 
 #include "toolkit/clipping.h"
+#include "toolkit/contrast.h"
 
 #include <QPainter>
 
@@ -44,6 +45,20 @@ void Rasterizer::reset(QSize pixels, qreal ratio, QRgb background)
     fill();
 }
 
+void Rasterizer::setLook(const QRectF &view, Ink ink)
+{
+    m_view = view;
+    m_ink = ink;
+    for (std::size_t i = 0; i < m_shades.size(); ++i)
+        m_shades[i] = inkOf(kDotShades[i], ink) | 0xFF000000U;
+    m_mapped = false;
+}
+
+QRgb Rasterizer::inkOf(QRgb colour, Ink ink)
+{
+    return ink == Ink::OnPaper ? legibleOn(colour, kPaper) : colour;
+}
+
 void Rasterizer::fill()
 {
     const QColor blank = QColor::fromRgba(m_background);
@@ -62,14 +77,14 @@ const QImage &Rasterizer::image()
 
 void Rasterizer::mapAnew(UserSize size)
 {
-    m_mapping = UserMapping(size.width, size.height, m_pixels);
+    m_mapping = UserMapping(size.width, size.height, m_pixels, m_view);
     m_mappedSize = size;
     m_mapped = true;
 }
 
 QPointF Rasterizer::toPixels(UserSize size, float x, float y) const
 {
-    return UserMapping(size.width, size.height, m_pixels).toPixels(x, y);
+    return UserMapping(size.width, size.height, m_pixels, m_view).toPixels(x, y);
 }
 
 int Rasterizer::scaledPen(int pen) const
@@ -118,7 +133,7 @@ QRect Rasterizer::draw(const Line &line, UserSize size)
     const auto visible = placed(line, size, pen);
     if (!visible)
         return {};
-    drawPlaced(*visible, line.colour, pen, m_image.rect());
+    drawPlaced(*visible, lineInkOf(line.colour, m_ink), pen, m_image.rect());
     return touchedBy(*visible, pen) & m_image.rect();
 }
 
@@ -131,7 +146,7 @@ void Rasterizer::draw(const Group &group, std::size_t shownDots)
         [&](const Dot &dot) {
             const QRect square = dotRect(dot, mapping);
             if (!square.isEmpty())
-                fillRect(square, dotColour(dot.colour));
+                fillRect(square, shade(dot.colour));
         },
         [&](const Line &line) { draw(line, size); }, shownDots);
 }
@@ -227,7 +242,7 @@ void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &are
                                  QPoint(std::min(square.right(), clip.right()),
                                         std::min(square.bottom(), clip.bottom())));
                 if (!part.isEmpty())
-                    fillRect(part, dotColour(dot.colour));
+                    fillRect(part, shade(dot.colour));
             }
         };
         const Group &group = *entry.group;
@@ -259,7 +274,7 @@ void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &are
                     return;
                 for (const QRect &clip : clips) {
                     if (touchedBy(*visible, pen).intersects(clip))
-                        drawPlaced(*visible, line.colour, pen, clip);
+                        drawPlaced(*visible, lineInkOf(line.colour, m_ink), pen, clip);
                 }
             },
             entry.shownDots);

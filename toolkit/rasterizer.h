@@ -2,6 +2,7 @@
 
 #include "toolkit/drawingmodel.h"
 #include "toolkit/palette.h"
+#include "toolkit/picturechoice.h"
 #include "toolkit/usermapping.h"
 
 #include <QImage>
@@ -29,6 +30,12 @@ constexpr std::array<QRgb, kDotShadeCount> dotShades()
     return shades;
 }
 
+// The colours a picture draws with: the palette's and the lines' own, or, on
+// white paper, each dot's darkened until it stands out there
+// (toolkit/contrast.h), the same rule as the printed page's, and the lines
+// (the axes) black.
+enum class Ink { AsIs, OnPaper };
+
 // Turns what a drawing holds into the pixels of an image in device pixels.
 // Dots are crisp squares written straight into the scan lines, one-pixel
 // lines along an axis plain runs of pixels, each exactly as a painter without
@@ -38,6 +45,12 @@ class Rasterizer {
 public:
     // A new image of this many device pixels at this pixel ratio, all background.
     void reset(QSize pixels, qreal ratio, QRgb background);
+    // The part of the field the image shows (toolkit/usermapping.h) and the
+    // colours it draws in; kept over reset(), drawn from the next item on.
+    // Dots keep their pen's width in pixels whatever part is shown.
+    void setLook(const QRectF &view, Ink ink);
+    const QRectF &view() const { return m_view; }
+    Ink ink() const { return m_ink; }
     // Every pixel back to the background colour.
     void fill();
 
@@ -50,7 +63,7 @@ public:
     {
         const QRect square = dotRect(dot, mappingFor(size));
         if (!square.isEmpty())
-            fillRect(square, dotColour(dot.colour));
+            fillRect(square, shade(dot.colour));
         return square;
     }
     QRect draw(const Line &line, UserSize size);
@@ -74,7 +87,7 @@ public:
     {
         return squareAt(mapping.toPixels(dot.x, dot.y), devicePen(dot.pen));
     }
-    UserMapping mappingOf(UserSize size) const { return {size.width, size.height, m_pixels}; }
+    UserMapping mappingOf(UserSize size) const { return {size.width, size.height, m_pixels, m_view}; }
 
     // The caller may keep a copy: the next dot detaches the image first.
     const QImage &image();
@@ -89,6 +102,11 @@ public:
     {
         return kDotShades[std::min(paletteIndex, kOutsidePalette)];
     }
+    // A colour as drawn in an ink; a line's (the axes'), black on paper; and
+    // a palette index as this image draws it.
+    static QRgb inkOf(QRgb colour, Ink ink);
+    static QRgb lineInkOf(QRgb colour, Ink ink) { return ink == Ink::OnPaper ? 0xFF000000U : colour; }
+    QRgb shade(std::uint8_t paletteIndex) const { return m_shades[std::min(paletteIndex, kOutsidePalette)]; }
 
 private:
     static constexpr std::array<QRgb, kDotShadeCount> kDotShades = dotShades();
@@ -201,6 +219,9 @@ private:
 
     QImage m_image;
     QSize m_pixels;
+    QRectF m_view = kWholeField;
+    Ink m_ink = Ink::AsIs;
+    std::array<QRgb, kDotShadeCount> m_shades = kDotShades;
     // The same, for comparing with a dot's place.
     double m_wide = 0;
     double m_high = 0;

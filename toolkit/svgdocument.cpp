@@ -8,7 +8,7 @@
 #include "toolkit/drawing.h"
 #include "toolkit/drawingexport.h"
 #include "toolkit/layergrid.h"
-#include "toolkit/picturefit.h"
+#include "toolkit/legendband.h"
 #include "toolkit/rasterizer.h"
 #include "toolkit/usermapping.h"
 
@@ -61,7 +61,11 @@ void appendEscaped(QByteArray &out, const QString &text)
 // The dots as paths of one colour each, in the layers of a LayerGrid.
 class DotLayers {
 public:
-    DotLayers(QByteArray &out, QSize size) : m_out(out), m_grid(size) {}
+    DotLayers(QByteArray &out, QSize size, Ink ink) : m_out(out), m_grid(size)
+    {
+        for (std::size_t i = 0; i < m_colours.size(); ++i)
+            m_colours[i] = Rasterizer::inkOf(Rasterizer::dotColour(static_cast<std::uint8_t>(i)), ink);
+    }
 
     void add(double left, double top, int pen, std::uint8_t colour)
     {
@@ -101,7 +105,7 @@ private:
     {
         for (const std::uint8_t colour : m_order) {
             m_out += "  <path fill=\"";
-            appendColour(m_out, Rasterizer::dotColour(colour));
+            appendColour(m_out, m_colours[colour]);
             m_out += "\" d=\"";
             m_out.append(m_paths[colour].data(), static_cast<qsizetype>(m_paths[colour].size()));
             m_out += "\"/>\n";
@@ -114,14 +118,60 @@ private:
     LayerGrid m_grid;
     std::array<std::string, kOutsidePalette + 1> m_paths;
     std::vector<std::uint8_t> m_order;
+    std::array<QRgb, kOutsidePalette + 1> m_colours{};
 };
+
+// The legend's band: its swatches as squares and its lines as text, in the
+// program's font family at the band's size.
+void appendBand(QByteArray &svg, const LegendBand &band, const QRect &area)
+{
+    svg += R"(  <svg x="0" y=")";
+    appendNumber(svg, area.y());
+    svg += "\" width=\"";
+    appendNumber(svg, area.width());
+    svg += "\" height=\"";
+    appendNumber(svg, area.height());
+    svg += "\">\n";
+    for (const LegendBand::Swatch &swatch : band.swatches) {
+        svg += "  <rect x=\"";
+        appendNumber(svg, swatch.box.x());
+        svg += "\" y=\"";
+        appendNumber(svg, swatch.box.y());
+        svg += "\" width=\"";
+        appendNumber(svg, swatch.box.width());
+        svg += "\" height=\"";
+        appendNumber(svg, swatch.box.height());
+        svg += "\" fill=\"";
+        appendColour(svg, swatch.colour);
+        svg += "\"/>\n";
+    }
+    svg += "  <g font-family=\"";
+    appendEscaped(svg, band.font.family());
+    svg += "\" font-size=\"";
+    appendNumber(svg, band.font.pixelSize());
+    svg += "px\" shape-rendering=\"auto\" xml:space=\"preserve\">\n";
+    for (const LegendBand::Run &run : band.runs) {
+        svg += "  <text x=\"";
+        appendNumber(svg, run.baseline.x());
+        svg += "\" y=\"";
+        appendNumber(svg, run.baseline.y());
+        svg += "\" fill=\"";
+        appendColour(svg, run.colour);
+        svg += "\">";
+        appendEscaped(svg, run.text);
+        svg += "</text>\n";
+    }
+    svg += "  </g>\n  </svg>\n";
+}
 
 } // namespace
 
 QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text, QSize canvas)
 {
     const QSize size = drawing.logicalSize();
-    const QSize whole = canvas.isEmpty() ? size : canvas;
+    const PictureLayout layout = PictureLayout::of(drawing, text, canvas);
+    const QSize whole = layout.picture;
+    const Ink ink = drawing.ink();
     // One buffer for the whole document, about 30 bytes a dot.
     QByteArray svg;
     const std::size_t expected = 4096 + 32 * drawing.itemCount();
@@ -156,7 +206,7 @@ QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text, QSize c
     // cuts it to the window.
     const bool boxed = whole != size;
     if (boxed) {
-        const QRect box = fitInside(QSizeF(size), whole);
+        const QRect &box = layout.box;
         svg += "  <svg x=\"";
         appendNumber(svg, box.x());
         svg += "\" y=\"";
@@ -168,17 +218,24 @@ QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text, QSize c
         svg += "\">\n";
     }
 
-    DotLayers dots(svg, size);
+    DotLayers dots(svg, size, ink);
+    const bool cull = drawing.view() != kWholeField;
     for (const DrawingModel::Entry &entry : drawing.model().entries()) {
         if (entry.hidden)
             continue;
-        const UserMapping mapping(entry.group->userSize().width, entry.group->userSize().height, size);
+        const UserMapping mapping(entry.group->userSize().width, entry.group->userSize().height, size,
+                                  drawing.view());
         entry.group->forEachItem(
             [&](const Dot &dot) {
                 const QPointF at = mapping.toPixels(dot.x, dot.y);
                 if (!std::isfinite(at.x()) || !std::isfinite(at.y()))
                     return;
                 const double half = dot.pen / 2.0;
+                // A part of the field leaves out the dots that lie outside
+                // it; the whole field keeps every one, as it always has.
+                if (cull && (at.x() + half <= 0 || at.y() + half <= 0 || at.x() - half >= size.width()
+                             || at.y() - half >= size.height()))
+                    return;
                 dots.add(at.x() - half, at.y() - half, dot.pen, dot.colour);
             },
             [&](const Line &line) {
@@ -195,7 +252,7 @@ QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text, QSize c
                 svg += "\" y2=\"";
                 appendNumber(svg, to.y());
                 svg += "\" stroke=\"";
-                appendColour(svg, line.colour);
+                appendColour(svg, Rasterizer::lineInkOf(line.colour, ink));
                 svg += "\" stroke-width=\"";
                 appendNumber(svg, line.pen);
                 svg += "\"/>\n";
@@ -204,6 +261,8 @@ QByteArray drawingAsSvg(const Drawing &drawing, const PictureText &text, QSize c
     dots.flush();
     if (boxed)
         svg += "  </svg>\n";
+    if (!layout.bandArea.isEmpty())
+        appendBand(svg, layout.band, layout.bandArea);
     svg += "</svg>\n";
     return svg;
 }

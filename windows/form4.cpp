@@ -3,6 +3,7 @@
 #include "document/guidetext.h"
 #include "document/constructionshow.h"
 #include "document/lessondrawing.h"
+#include "document/picturefile.h"
 #include "document/picturetext.h"
 #include "document/records.h"
 #include "document/tracingdata.h"
@@ -345,9 +346,14 @@ void Form4::Command5_Click()
     m_document.change(document::PlotDocument::Step::Tracing, [this] { CALCOLA(); });
 }
 
+toolkit::PictureChoice Form4::pictureChoice() const
+{
+    return {};
+}
+
 void Form4::copyPicture()
 {
-    toolkit::copyDrawing(drawing(), document::pictureText(drawing().model()));
+    document::copyPicture(drawing(), document::pictureText(drawing().model(), pictureChoice()));
 }
 
 void Form4::savePicture()
@@ -363,8 +369,8 @@ void Form4::savePicture()
     if (!chosen)
         return;
     const toolkit::WriteResult saved =
-        toolkit::saveDrawing(drawing(), chosen->path, formats[chosen->type], document::pictureText(drawing().model()),
-                             toolkit::pixelAspect(surface().screen()));
+        document::savePicture(drawing(), chosen->path, formats[chosen->type],
+                              document::pictureText(drawing().model(), pictureChoice()));
     if (!saved)
         tell(text::withReason(text::pictureNotSaved(chosen->path), text::whyNotWritten(saved)));
 }
@@ -397,16 +403,16 @@ void Form4::saveAnimation()
 void Form4::print()
 {
     const toolkit::Printed printed =
-        toolkit::printDrawing(drawing(), document::pictureText(drawing().model()),
-                              toolkit::pixelAspect(surface().screen()), text::kPrintCaption);
+        document::printPicture(drawing(), document::pictureText(drawing().model(), pictureChoice()),
+                               toolkit::pixelAspect(surface().screen()), text::kPrintCaption);
     if (printed == toolkit::Printed::Failed)
         tell(text::kNotPrinted);
 }
 
 void Form4::printPreview()
 {
-    if (!toolkit::previewDrawing(drawing(), document::pictureText(drawing().model()),
-                                 toolkit::pixelAspect(surface().screen()), text::kPrintPreviewCaption))
+    if (!document::previewPicture(drawing(), document::pictureText(drawing().model(), pictureChoice()),
+                                  toolkit::pixelAspect(surface().screen()), text::kPrintPreviewCaption))
         tell(text::kNotPrinted);
 }
 

@@ -6,6 +6,7 @@
 #include "document/sharedvalues.h"
 #include "plot/tracing.h"
 #include "toolkit/drawing.h"
+#include "toolkit/picturechoice.h"
 #include "toolkit/window.h"
 #include "windows/navigator.h"
 
@@ -149,6 +150,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // How the window's pictures and pages are made.
+    toolkit::PictureChoice pictureChoice() const;
     void makeActions();
     // The crossing of the axes in force, as the tracing reads it.
     void followScale();

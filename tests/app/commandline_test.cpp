@@ -45,6 +45,7 @@ struct ParseRow {
     std::optional<QSize> size{};
     std::optional<long long> tracing{};
     int speed = 15;
+    toolkit::PictureChoice picture{};
 };
 
 void PrintTo(const ParseRow &row, std::ostream *out)
@@ -65,6 +66,7 @@ TEST_P(CommandLineParse, AsksForWhatItSays)
         EXPECT_EQ(invocation.size, row.size);
         EXPECT_EQ(invocation.tracing, row.tracing);
         EXPECT_EQ(invocation.speed, row.speed);
+        EXPECT_EQ(invocation.picture, row.picture);
     }
     EXPECT_EQ(invocation.complaint.isEmpty(), row.action != Action::WrongUsage) << invocation.complaint.toStdString();
 }
@@ -160,6 +162,28 @@ INSTANTIATE_TEST_SUITE_P(
         ParseRow{.what = "a size beyond the largest", .arguments = words("--export a.png --size 8193x10 lezione.morvelta"),
                  .action = Action::WrongUsage},
         ParseRow{.what = "a size that is no size", .arguments = words("--export a.png --size grande lezione.morvelta"),
+                 .action = Action::WrongUsage},
+        // How a picture is made.
+        ParseRow{.what = "a picture as the window shows it, with the legend",
+                 .arguments = words("--export a.svg --frame field --background screen --legend lezione.morvelta"),
+                 .action = Action::Export,
+                 .lesson = kLesson,
+                 .output = QStringLiteral("a.svg"),
+                 .picture = {toolkit::PageBackground::Screen, toolkit::Framing::Field, true}},
+        ParseRow{.what = "a page framed on the curves on white, said",
+                 .arguments = words("--export a.pdf --frame=curves --background=white lezione.morvelta"),
+                 .action = Action::Export,
+                 .lesson = kLesson,
+                 .output = QStringLiteral("a.pdf")},
+        ParseRow{.what = "a framing that is neither", .arguments = words("--export a.png --frame curve lezione.morvelta"),
+                 .action = Action::WrongUsage},
+        ParseRow{.what = "a background in capitals", .arguments = words("--export a.png --background WHITE lezione.morvelta"),
+                 .action = Action::WrongUsage},
+        ParseRow{.what = "a legend for an animation", .arguments = words("--export a.gif --legend lezione.morvelta"),
+                 .action = Action::WrongUsage},
+        ParseRow{.what = "a framing for a table", .arguments = words("--export a.csv --frame field lezione.morvelta"),
+                 .action = Action::WrongUsage},
+        ParseRow{.what = "a background without an export", .arguments = words("--background screen lezione.morvelta"),
                  .action = Action::WrongUsage}));
 
 // The names keep the bytes they were given, whatever text Qt makes of them.
@@ -288,7 +312,8 @@ TEST_F(ExportTest, EachFormatIsTheFileThePlotWindowSaves)
     // A window of the lesson's proportions (ratio 0,75) shows what a picture
     // of them holds.
     const QByteArray png = savedByThePlotWindow(QSize(1920, 1440), "finestra.png");
-    ASSERT_EQ(QImage::fromData(png).size(), QSize(1920, 1440));
+    // Framed on the curves at the export's width, whatever the window's size.
+    ASSERT_EQ(QImage::fromData(png).width(), 1920);
     dialog.answerPath = file("finestra.svg");
     registry().form4().savePicture();
     const QByteArray svg = contents(dialog.answerPath);
@@ -301,8 +326,7 @@ TEST_F(ExportTest, EachFormatIsTheFileThePlotWindowSaves)
     EXPECT_TRUE(asPng.err.isEmpty()) << asPng.err.toStdString();
     EXPECT_EQ(contents(file("riga.png")), png);
 
-    const Ran asSvg = runProgram({QStringLiteral("--size"), QStringLiteral("1920x1440"), QStringLiteral("--export"),
-                                  file("riga.svg"), lessonPath()});
+    const Ran asSvg = runProgram({QStringLiteral("--export"), file("riga.svg"), lessonPath()});
     EXPECT_EQ(asSvg.status, 0) << asSvg.err.toStdString();
     EXPECT_TRUE(asSvg.err.isEmpty()) << asSvg.err.toStdString();
     EXPECT_EQ(contents(file("riga.svg")), svg);
@@ -390,14 +414,19 @@ TEST_F(ExportTest, TheAnimationIsTheFileThePlotWindowSavesWithNoDisplay)
     EXPECT_FALSE(QFile::exists(file("nessuno.gif")));
 }
 
-TEST_F(ExportTest, TheSizeIsTheDrawingsInPixels)
+TEST_F(ExportTest, TheSizeIsThePicturesInPixelsWhateverTheWindowsSize)
 {
+    // A small window saves what a large one does: the picture is made at
+    // its own size, not the window's.
     const QByteArray png = savedByThePlotWindow(QSize(800, 600), "finestra.png");
-    ASSERT_EQ(QImage::fromData(png).size(), QSize(800, 600));
-    const Ran run = runProgram({QStringLiteral("--export"), file("riga.png"), QStringLiteral("--size"),
-                                QStringLiteral("800x600"), lessonPath()});
+    ASSERT_EQ(QImage::fromData(png).width(), 1920);
+    const Ran run = runProgram({QStringLiteral("--export"), file("riga.png"), lessonPath()});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(contents(file("riga.png")), png);
+    const Ran sized = runProgram({QStringLiteral("--export"), file("piccola.png"), QStringLiteral("--size"),
+                                  QStringLiteral("800x600"), lessonPath()});
+    EXPECT_EQ(sized.status, 0) << sized.err.toStdString();
+    EXPECT_EQ(QImage(file("piccola.png")).size(), QSize(800, 600));
 }
 
 struct FailingRow {
@@ -478,6 +507,15 @@ INSTANTIATE_TEST_SUITE_P(
                    .says = "opzione sconosciuta: --colori"},
         FailingRow{.what = "no lesson to export", .arguments = words("--export %F/prima.png"), .status = 2,
                    .says = "--export scrive"},
+        FailingRow{.what = "a framing that is neither, said so", .arguments = words("--export %F/prima.png --frame tutto %L"),
+                   .status = 2, .says = "inquadratura non valida: «tutto»; si scrive curves (sulle curve) o field (tutto il campo)"},
+        FailingRow{.what = "a background that is neither, said so",
+                   .arguments = words("--export %F/prima.png --background nero %L"), .status = 2,
+                   .says = "sfondo non valido: «nero»; si scrive white (bianco) o screen (quello dello schermo)"},
+        FailingRow{.what = "a legend for a table, said so", .arguments = words("--export %F/nuova.csv --legend %L"),
+                   .status = 2, .says = "--frame, --background e --legend valgono solo per un'immagine .png, .svg o .pdf"},
+        FailingRow{.what = "a framing with no export, said so", .arguments = words("--frame field %L"), .status = 2,
+                   .says = "--frame, --background e --legend valgono solo con --export"},
         // Each with its own words.
         FailingRow{.what = "a lesson that is not there, said so", .arguments = words("--export %F/prima.png %F/manca.morvelta"),
                    .status = 1, .says = "La lezione", .ends = "manca.morvelta non si può aprire: non esiste."},

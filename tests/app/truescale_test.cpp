@@ -147,12 +147,15 @@ void PrintTo(const SizeRow &row, std::ostream *out)
     *out << row.what;
 }
 
+// The whole field on the screen's background: the picture these tests measure.
+const toolkit::PictureChoice kWholeFieldAsShown{toolkit::PageBackground::Screen, toolkit::Framing::Field};
+
 class ExportedPicture : public TrueScaleTest, public testing::WithParamInterface<SizeRow> {};
 
 TEST_P(ExportedPicture, DrawsOAAtItsAngleWithTheDrawingCentredInItsProportions)
 {
     const SizeRow &row = GetParam();
-    const app::Outcome outcome = app::exportLesson(lessonPath(), file("curva.png"), row.asked);
+    const app::Outcome outcome = app::exportLesson(lessonPath(), file("curva.png"), row.asked, {}, kWholeFieldAsShown);
     ASSERT_EQ(outcome.status, app::kSucceeded) << outcome.complaint.toStdString();
     const QImage picture(file("curva.png"));
     ASSERT_EQ(picture.size(), row.picture);
@@ -177,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TrueScaleTest, AnSvgOfAnotherSizeHoldsTheDrawingCentredInItsProportions)
 {
-    ASSERT_EQ(app::exportLesson(lessonPath(), file("curva.svg"), QSize(1200, 800)).status, app::kSucceeded);
+    ASSERT_EQ(app::exportLesson(lessonPath(), file("curva.svg"), QSize(1200, 800), {}, kWholeFieldAsShown).status, app::kSucceeded);
     QFile svg(file("curva.svg"));
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(svg.readAll());
@@ -192,7 +195,7 @@ TEST_F(TrueScaleTest, AnSvgOfAnotherSizeHoldsTheDrawingCentredInItsProportions)
 
 TEST_F(TrueScaleTest, ThePdfPageDrawsOAAtItsAngle)
 {
-    ASSERT_EQ(app::exportLesson(lessonPath(), file("curva.pdf"), QSize(1920, 1080)).status, app::kSucceeded);
+    ASSERT_EQ(app::exportLesson(lessonPath(), file("curva.pdf"), QSize(1920, 1080), {}, kWholeFieldAsShown).status, app::kSucceeded);
     const QImage page = testing_support::pdfPage(file("curva.pdf"), 1, 150);
     ASSERT_FALSE(page.isNull());
     // The drawing is the box its axes span, on white paper.

@@ -149,7 +149,7 @@ std::optional<QByteArray> run(const QString &tool, const QStringList &arguments)
 {
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty()) {
-        ADD_FAILURE() << tool.toStdString() << " is missing: install poppler-utils (scripts/setup.sh does)";
+        ADD_FAILURE() << tool.toStdString() << " is missing: scripts/setup.sh installs it";
         return std::nullopt;
     }
     QProcess process;
@@ -179,6 +179,15 @@ QImage pdfPage(const QString &path, int page, int dpi)
                                            number, QStringLiteral("-singlefile"), path, prefix}))
         return {};
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage svgRendered(const QString &path)
+{
+    QTemporaryDir folder;
+    const QString png = folder.filePath(QStringLiteral("disegno.png"));
+    if (!run(QStringLiteral("rsvg-convert"), {path, QStringLiteral("-o"), png}))
+        return {};
+    return QImage(png).convertToFormat(QImage::Format_RGB32);
 }
 
 QString pdfText(const QString &path)

@@ -108,6 +108,11 @@ QMap<QString, QString> pdfInfo(const QString &path);
 // The texts of a PDF document's XMP packet (pdfinfo -meta), by element: "dc:title" and so on.
 QMap<QString, QString> pdfMetadata(const QString &path);
 
+// An SVG document rendered by librsvg (rsvg-convert, which ./test.sh
+// installs), as the images of a slide program would show it; null, and the
+// test failed, when the tool is missing or fails.
+QImage svgRendered(const QString &path);
+
 // The smallest rectangle holding every pixel of exactly this colour; empty
 // when there is none.
 QRect boundsOf(const QImage &image, QColor colour);

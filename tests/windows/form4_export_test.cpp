@@ -1,4 +1,6 @@
+#include "document/picturetext.h"
 #include "toolkit/button.h"
+#include "toolkit/contrast.h"
 #include "toolkit/drawing.h"
 #include "toolkit/palette.h"
 #include "toolkit/savedialog.h"
@@ -38,20 +40,46 @@ using testing_support::kPointEY;
 
 class DrawingExportTest : public testing_support::PlotWindowTest {};
 
+// A palette colour as a picture on white paper draws it.
+QColor onPaper(int paletteIndex)
+{
+    return QColor::fromRgb(toolkit::legibleOn(toolkit::paletteColor(paletteIndex).rgb(), toolkit::kPaper));
+}
+
+// Where the window's pictures put a user point: framed on the curves, in a
+// picture of that many pixels.
+toolkit::UserMapping framedIn(const toolkit::Drawing &drawing, QSize picture)
+{
+    return {drawing.userWidth(), drawing.userHeight(), picture, document::curvesFrame(drawing.model())};
+}
+
+// A user point in the frame's margin, away from every dot and axis: its top left corner.
+QPointF inTheMargin(const toolkit::Drawing &drawing)
+{
+    const QRectF frame = document::curvesFrame(drawing.model());
+    return {(frame.left() + 0.005) * drawing.userWidth(), (frame.top() + 0.005) * drawing.userHeight()};
+}
+
 TEST_F(DrawingExportTest, CtrlCPutsTheDrawingOnTheClipboard)
 {
     windows::Form4 &form = open();
     ASSERT_EQ(QApplication::focusWidget(), form.Command3);
     QTest::keyClick(form.Command3, Qt::Key_C, Qt::ControlModifier);
 
+    // Framed on the curves, on white, 1920 wide in the frame's proportions.
     const QImage copied = QGuiApplication::clipboard()->image();
-    const toolkit::Surface &surface = form.surface();
     const toolkit::Drawing &drawing = form.drawing();
-    ASSERT_EQ(copied.size(), QSize(1920, 1080));
-    EXPECT_EQ(pixelAt(copied, drawing.toPixels(kPoint1X, kPoint1Y)), toolkit::paletteColor(1));
-    EXPECT_EQ(pixelAt(copied, drawing.toPixels(kPointEX, kPointEY)), toolkit::paletteColor(2));
-    EXPECT_EQ(pixelAt(copied, drawing.toPixels(260, 20)), surface.palette().color(QPalette::WindowText));
-    EXPECT_EQ(pixelAt(copied, drawing.toPixels(450, 250)), surface.palette().color(surface.backgroundRole()));
+    const QRectF frame = document::curvesFrame(drawing.model());
+    ASSERT_FALSE(frame.isEmpty());
+    ASSERT_EQ(copied.width(), 1920);
+    EXPECT_NEAR(copied.height(), 1920 * frame.height() * 275 / (frame.width() * 500), 1);
+    const toolkit::UserMapping mapping = framedIn(drawing, copied.size());
+    EXPECT_EQ(pixelAt(copied, mapping.toPixels(kPoint1X, kPoint1Y)), onPaper(1));
+    EXPECT_EQ(pixelAt(copied, mapping.toPixels(kPointEX, kPointEY)), onPaper(2));
+    // The horizontal axis in the frame's margin, and the paper beside it.
+    const QPointF margin = inTheMargin(drawing);
+    EXPECT_EQ(pixelAt(copied, mapping.toPixels(margin.x(), 137.5)), QColor(Qt::black));
+    EXPECT_EQ(pixelAt(copied, mapping.toPixels(margin.x(), margin.y())), QColor(Qt::white));
     EXPECT_TRUE(filesWritten().isEmpty());
 }
 
@@ -218,23 +246,23 @@ TEST_F(DrawingExportTest, CtrlESavesTheDotsAndAxesAsVectorsAtTheirUserCoordinate
     QSize size;
     QStringList others;
     const std::vector<SvgShape> shapes = readSvg(folder.filePath(QStringLiteral("disegno.svg")), &size, &others);
-    EXPECT_EQ(size, QSize(1920, 1080));
+    // Framed on the curves, 1920 wide, at the user coordinates the frame maps.
+    EXPECT_EQ(size.width(), 1920);
+    const toolkit::UserMapping mapping = framedIn(form.drawing(), size);
     EXPECT_EQ(others, QStringList({QStringLiteral("title"), QStringLiteral("desc")})); // no <image>, no bitmap
     ASSERT_EQ(shapes.size(), 1 + form.drawing().itemCount());
 
-    // The background, then the axes at pen width 2, then the dots.
+    // The background (white paper), then the axes at pen width 2, then the dots.
     EXPECT_EQ(shapes[0].kind, QLatin1String("rect"));
     EXPECT_EQ(shapes[0].number("width"), 1920);
-    EXPECT_EQ(shapes[0].text("fill"), form.surface().palette().color(form.surface().backgroundRole()).name());
-    const double sx = 1920.0 / 500.0;
-    const double sy = 1080.0 / 275.0;
+    EXPECT_EQ(shapes[0].text("fill"), QLatin1String("#ffffff"));
     const SvgShape &vertical = shapes[1];
     EXPECT_EQ(vertical.kind, QLatin1String("line"));
-    EXPECT_DOUBLE_EQ(vertical.number("x1"), 260 * sx);
-    EXPECT_DOUBLE_EQ(vertical.number("y2"), 1080);
+    EXPECT_DOUBLE_EQ(vertical.number("x1"), mapping.toPixels(260, 0).x());
+    EXPECT_DOUBLE_EQ(vertical.number("y2"), mapping.toPixels(0, 275).y());
     EXPECT_EQ(vertical.number("stroke-width"), 2);
     EXPECT_EQ(vertical.text("stroke"), QLatin1String("#000000"));
-    EXPECT_DOUBLE_EQ(shapes[2].number("y1"), 137.5 * sy);
+    EXPECT_DOUBLE_EQ(shapes[2].number("y1"), mapping.toPixels(0, 137.5).y());
 
     int dots = 0;
     int foundPoint1 = 0;
@@ -246,14 +274,15 @@ TEST_F(DrawingExportTest, CtrlESavesTheDotsAndAxesAsVectorsAtTheirUserCoordinate
         EXPECT_EQ(dot.number("height"), 3);
         ++dots;
         // Back to user coordinates from the square's centre.
-        const double x = (dot.number("x") + 1.5) / sx;
-        const double y = (dot.number("y") + 1.5) / sy;
+        const QPointF user = mapping.toUser(QPointF(dot.number("x") + 1.5, dot.number("y") + 1.5));
+        const double x = user.x();
+        const double y = user.y();
         if (std::abs(x - kPoint1X) < 1e-3 && std::abs(y - kPoint1Y) < 1e-3) {
-            EXPECT_EQ(dot.text("fill"), toolkit::paletteColor(1).name());
+            EXPECT_EQ(dot.text("fill"), onPaper(1).name());
             ++foundPoint1;
         }
         if (std::abs(x - kPointEX) < 1e-3 && std::abs(y - kPointEY) < 1e-3) {
-            EXPECT_EQ(dot.text("fill"), toolkit::paletteColor(2).name());
+            EXPECT_EQ(dot.text("fill"), onPaper(2).name());
             ++foundPointE;
         }
     }
@@ -271,8 +300,17 @@ TEST_F(DrawingExportTest, SavedPngIsTheDrawingPixelForPixel)
     ASSERT_EQ(filesWritten(), QStringList(QStringLiteral("disegno.PNG")));
     const QImage saved(folder.filePath(QStringLiteral("disegno.PNG")), "PNG");
     ASSERT_FALSE(saved.isNull());
+    // The window's drawing, rendered at the picture's size in the frame on
+    // white paper; and the very picture the clipboard gets.
+    toolkit::Drawing alone;
+    alone.setColours(toolkit::kPaper, form.drawing().foreground());
+    alone.setLook(document::curvesFrame(form.drawing().model()), toolkit::Ink::OnPaper);
+    alone.replaceAll(form.drawing().model().entries());
+    alone.setTarget(saved.size(), 1);
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), alone.image().convertToFormat(QImage::Format_RGB32));
+    form.copyPicture();
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
-              form.drawing().image().convertToFormat(QImage::Format_RGB32));
+              QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(DrawingExportTest, AFailedSaveSaysSoAndChangesNothingElse)

@@ -4,6 +4,7 @@
 
 #include "plot/tracing.h"
 #include "toolkit/button.h"
+#include "toolkit/contrast.h"
 #include "toolkit/drawing.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/numbers.h"
@@ -96,10 +97,19 @@ protected:
 // The dots of the drawing where the page shows them: the drawing's
 // rectangle on the page is found by its background, and a user point lands
 // in proportion inside it.
-QPointF onPage(const QRect &drawn, const toolkit::Drawing &drawing, float x, float y)
+// The page is framed on the curves: the frame spans the rectangle.
+QPointF onPage(const QRect &drawn, const toolkit::Drawing &drawing, double x, double y)
 {
-    return {drawn.left() + x / static_cast<double>(drawing.userWidth()) * drawn.width(),
-            drawn.top() + y / static_cast<double>(drawing.userHeight()) * drawn.height()};
+    const QRectF frame = document::curvesFrame(drawing.model());
+    return {drawn.left() + (x / static_cast<double>(drawing.userWidth()) - frame.left()) / frame.width() * drawn.width(),
+            drawn.top() + (y / static_cast<double>(drawing.userHeight()) - frame.top()) / frame.height() * drawn.height()};
+}
+
+// The frame's width over its height in user units.
+double frameProportions(const toolkit::Drawing &drawing)
+{
+    const QRectF frame = document::curvesFrame(drawing.model());
+    return frame.width() * drawing.userWidth() / (frame.height() * drawing.userHeight());
 }
 
 TEST_F(Form4PrintTest, ThePageIsTheDrawingInProportionWithALineForEachTracing)
@@ -123,7 +133,8 @@ TEST_F(Form4PrintTest, ThePageIsTheDrawingInProportionWithALineForEachTracing)
         EXPECT_EQ(info.value(QStringLiteral("Title")).toStdString(), "MORVELTA - DUE SEGMENTI");
         EXPECT_EQ(info.value(QStringLiteral("Creator")).toStdString(), kSoftware.toStdString());
         EXPECT_EQ(info.value(QStringLiteral("Subject")).toStdString(),
-                  route.hasSubject ? kFirstLine.toStdString() : std::string());
+                  route.hasSubject ? (kFirstLine + QStringLiteral("\nInquadrato sulle curve, sfondo bianco")).toStdString()
+                                   : std::string());
         EXPECT_TRUE(pdfText(path).contains(kFirstLine)) << pdfText(path).toStdString();
 
         // A4 in landscape at 300 dots an inch, 10 mm margins.
@@ -132,7 +143,9 @@ TEST_F(Form4PrintTest, ThePageIsTheDrawingInProportionWithALineForEachTracing)
         ASSERT_NEAR(page.height(), 210 / 25.4 * 300, 2);
         EXPECT_EQ(page.pixelColor(5, 5), background);
         // Found by its axes, whose stroked ends the reader may widen by a
-        // pixel or two at each edge of the drawing.
+        // pixel or two at each edge of the drawing: framed on the curves,
+        // the frame's proportions are wider than a landscape page's.
+        ASSERT_GT(frameProportions(drawing), page.width() / double(page.height()));
         const QRect drawn = testing_support::axesBox(page);
         const double margin = 10 / 25.4 * 300;
         EXPECT_NEAR(drawn.left(), margin, 3);
@@ -155,14 +168,19 @@ TEST_F(Form4PrintTest, ThePageIsTheDrawingInProportionWithALineForEachTracing)
                                     .arg(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
                                          toolkit::doubleToText(form.plotDocument().ratio()));
         EXPECT_TRUE(pdfText(path).startsWith(headingText)) << pdfText(path).toStdString();
-        EXPECT_NEAR(static_cast<double>(drawn.width()) / drawn.height(), 1920.0 / 1080.0, 0.005);
+        EXPECT_NEAR(static_cast<double>(drawn.width()) / drawn.height(), frameProportions(drawing), 0.01);
 
-        EXPECT_EQ(testing_support::pixelAt(page, onPage(drawn, drawing, kPoint1X, kPoint1Y)),
-                  toolkit::paletteColor(1));
-        EXPECT_EQ(testing_support::pixelAt(page, onPage(drawn, drawing, kPointEX, kPointEY)),
-                  toolkit::paletteColor(2));
-        EXPECT_EQ(testing_support::pixelAt(page, onPage(drawn, drawing, 260, 20)), QColor(Qt::black));
-        EXPECT_EQ(testing_support::pixelAt(page, onPage(drawn, drawing, 450, 250)), background);
+        const auto ink = [](int index) {
+            return QColor::fromRgb(toolkit::legibleOn(toolkit::paletteColor(index).rgb(), toolkit::kPaper));
+        };
+        EXPECT_EQ(testing_support::pixelAt(page, onPage(drawn, drawing, kPoint1X, kPoint1Y)), ink(1));
+        EXPECT_EQ(testing_support::pixelAt(page, onPage(drawn, drawing, kPointEX, kPointEY)), ink(2));
+        // The horizontal axis in the frame's margin, and the paper beside it.
+        const QRectF frame = document::curvesFrame(drawing.model());
+        const double marginX = (frame.left() + 0.005) * drawing.userWidth();
+        const double marginY = (frame.top() + 0.005) * drawing.userHeight();
+        EXPECT_EQ(testing_support::pixelAt(page, onPage(drawn, drawing, marginX, 137.5)), QColor(Qt::black));
+        EXPECT_EQ(testing_support::pixelAt(page, onPage(drawn, drawing, marginX, marginY)), background);
         // The line under the drawing, in the tracing's colour.
         const QImage under = page.copy(0, drawn.bottom() + 1, page.width(), page.height() - drawn.bottom() - 1);
         const QRect line = boundsOf(under, toolkit::paletteColor(1));
@@ -344,6 +362,9 @@ TEST_F(Form4PrintTest, PrintingStartsInTheDrawingsOrientationFromAnyFocus)
         std::function<void()> make;
         QPageLayout::Orientation orientation;
     };
+    // Framed on the curves, the page takes the frame's shape, wider than
+    // tall here, whatever the window's.
+    ASSERT_GT(frameProportions(form.drawing()), 1);
     const Shape shapes[] = {
         {"maximized, wider than tall", [] {}, QPageLayout::Landscape},
         {"restored taller than wide",
@@ -352,7 +373,7 @@ TEST_F(Form4PrintTest, PrintingStartsInTheDrawingsOrientationFromAnyFocus)
              form.resize(600, 900);
              processEvents();
          },
-         QPageLayout::Portrait},
+         QPageLayout::Landscape},
     };
     for (const Shape &shape : shapes) {
         SCOPED_TRACE(shape.what);
@@ -396,8 +417,9 @@ TEST_F(Form4PrintTest, SavedAndCopiedPicturesNameTheirTracings)
     windows::Form4 &form = open();
     testing_support::retype(form.Text2, QStringLiteral("-2"));
     testing_support::click(form.Command5);
-    const QString description =
-        kFirstLine + QStringLiteral("\n2: OA 86, angolo 55; AB 112, angolo -27; incrementi 0, -2");
+    const QString description = kFirstLine
+                                + QStringLiteral("\n2: OA 86, angolo 55; AB 112, angolo -27; incrementi 0, -2"
+                                                 "\nInquadrato sulle curve, sfondo bianco");
 
     answerWith(folder.filePath(QStringLiteral("disegno.svg")));
     press(form.Command3, Qt::ControlModifier, Qt::Key_E);
