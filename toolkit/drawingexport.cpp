@@ -148,18 +148,25 @@ Printed printDrawing(const Drawing &drawing, const PictureText &text, double pix
     return Printed::Done;
 }
 
-bool previewDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption)
+bool previewDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption,
+                    PageOptions *options)
 {
-    const DrawingPage page = pageOf(drawing, text, pixelAspect);
+    DrawingPage page = pageOf(drawing, text, pixelAspect);
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer, page, text);
-    // The preview paints the page for itself, and again on the printer when
-    // the user prints from it.
+    // The preview paints the page for itself, again when an option changes,
+    // and on the printer when the user prints from it.
     bool painted = true;
-    showPreview(printer, caption, [&page, &painted](QPrinter &pages) {
+    const auto paint = [&](QPrinter &pages) {
+        if (options != nullptr) {
+            PictureText chosen = text;
+            chosen.choice = options->choice(options->shown);
+            page = pageOf(drawing, chosen, pixelAspect);
+        }
         if (!paintPages(pages, page) || pages.printerState() == QPrinter::Error)
             painted = false;
-    });
+    };
+    showPreview(printer, caption, paint, options != nullptr ? &options->shown : nullptr);
     return painted;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/dialogoptions.h"
 #include "toolkit/drawingpage.h"
 #include "toolkit/safefile.h"
 
@@ -7,6 +8,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace toolkit {
@@ -76,8 +78,18 @@ enum class Printed { Done, Cancelled, Failed };
 // already chosen for a drawing wider than tall, and prints the page there.
 Printed printDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption);
 
+// The options a preview shows over the page (toolkit/dialogoptions.h), and
+// the choice they make of how it is made.
+struct PageOptions {
+    DialogOptions shown;
+    std::function<PictureChoice(const DialogOptions &)> choice;
+};
+
 // Shows the page in the current dialog's preview, from which the user may
-// print it; false when printing from it failed.
-bool previewDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption);
+// print it; false when printing from it failed. With options, the page is
+// made anew with the choice they make whenever the user changes one, and they
+// are left as the user leaves them.
+bool previewDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption,
+                    PageOptions *options = nullptr);
 
 } // namespace toolkit

@@ -345,9 +345,16 @@ void Form4::Command5_Click()
     m_document.change(document::PlotDocument::Step::Tracing, [this] { CALCOLA(); });
 }
 
+toolkit::PictureChoice Form4::pictureChoice(document::PictureUse use) const
+{
+    return document::PictureChoices::remembered().forUse(use);
+}
+
 void Form4::copyPicture()
 {
-    toolkit::copyDrawing(drawing(), document::pictureText(drawing().model()));
+    toolkit::PictureText picture = document::pictureText(drawing().model());
+    picture.choice = pictureChoice(document::PictureUse::Clipboard);
+    toolkit::copyDrawing(drawing(), picture);
 }
 
 void Form4::savePicture()
@@ -355,16 +362,23 @@ void Form4::savePicture()
     const std::vector<toolkit::FileType> types = {{text::kPngFilter, QStringLiteral("png")},
                                                   {text::kSvgFilter, QStringLiteral("svg")},
                                                   {text::kPdfFilter, QStringLiteral("pdf")}};
-    const toolkit::ImageFormat formats[] = {toolkit::ImageFormat::Png, toolkit::ImageFormat::Svg,
-                                            toolkit::ImageFormat::Pdf};
+    const std::vector<toolkit::ImageFormat> formats = {toolkit::ImageFormat::Png, toolkit::ImageFormat::Svg,
+                                                       toolkit::ImageFormat::Pdf};
+    document::PictureChoices choices = document::PictureChoices::remembered();
+    toolkit::DialogOptions options = choices.exportOptions(formats);
     const auto chosen = toolkit::askSaveFile(text::kExportPictureCaption,
                                              proposedName(text::kSuggestedPicture, QStringLiteral("png")), types,
-                                             toolkit::Folder::Pictures, workingFolder());
+                                             toolkit::Folder::Pictures, workingFolder(), &options);
     if (!chosen)
         return;
+    choices.takeExportOptions(options);
+    choices.remember();
+    const toolkit::ImageFormat format = formats[chosen->type];
+    toolkit::PictureText picture = document::pictureText(drawing().model());
+    picture.choice =
+        pictureChoice(format == toolkit::ImageFormat::Pdf ? document::PictureUse::Page : document::PictureUse::File);
     const toolkit::WriteResult saved =
-        toolkit::saveDrawing(drawing(), chosen->path, formats[chosen->type], document::pictureText(drawing().model()),
-                             toolkit::pixelAspect(surface().screen()));
+        toolkit::saveDrawing(drawing(), chosen->path, format, picture, toolkit::pixelAspect(surface().screen()));
     if (!saved)
         tell(text::withReason(text::pictureNotSaved(chosen->path), text::whyNotWritten(saved)));
 }
@@ -396,17 +410,29 @@ void Form4::saveAnimation()
 
 void Form4::print()
 {
+    toolkit::PictureText page = document::pictureText(drawing().model());
+    page.choice = pictureChoice(document::PictureUse::Page);
     const toolkit::Printed printed =
-        toolkit::printDrawing(drawing(), document::pictureText(drawing().model()),
-                              toolkit::pixelAspect(surface().screen()), text::kPrintCaption);
+        toolkit::printDrawing(drawing(), page, toolkit::pixelAspect(surface().screen()), text::kPrintCaption);
     if (printed == toolkit::Printed::Failed)
         tell(text::kNotPrinted);
 }
 
 void Form4::printPreview()
 {
-    if (!toolkit::previewDrawing(drawing(), document::pictureText(drawing().model()),
-                                 toolkit::pixelAspect(surface().screen()), text::kPrintPreviewCaption))
+    // The page's options stand over it; what the user leaves them at is
+    // what "Stampa…" prints next.
+    document::PictureChoices choices = document::PictureChoices::remembered();
+    toolkit::PictureText page = document::pictureText(drawing().model());
+    page.choice = choices.forUse(document::PictureUse::Page);
+    toolkit::PageOptions options = choices.pageOptions();
+    const bool printed = toolkit::previewDrawing(drawing(), page, toolkit::pixelAspect(surface().screen()),
+                                                 text::kPrintPreviewCaption, &options);
+    const document::PictureChoices before = choices;
+    choices.takePageOptions(options.shown);
+    if (choices != before)
+        choices.remember();
+    if (!printed)
         tell(text::kNotPrinted);
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/exploration.h"
 
+#include "document/picturechoices.h"
 #include "document/plotdocument.h"
 #include "document/sharedvalues.h"
 #include "plot/tracing.h"
@@ -150,6 +151,8 @@ protected:
 
 private:
     void makeActions();
+    // How the user wants a picture made for a use, as they last chose.
+    toolkit::PictureChoice pictureChoice(document::PictureUse use) const;
     // The crossing of the axes in force, as the tracing reads it.
     void followScale();
     void historyChanged();
