@@ -44,6 +44,18 @@ void setUpPrinter(QPrinter &printer, const DrawingPage &page, const PictureText 
     setUpPage(printer, page);
 }
 
+std::function<void(const PictureText &)> &watcher()
+{
+    static std::function<void(const PictureText &)> watching;
+    return watching;
+}
+
+void madeWith(const PictureText &text)
+{
+    if (watcher())
+        watcher()(text);
+}
+
 DrawingPage pageOf(const Drawing &drawing, const PictureText &text, double pixelAspect)
 {
     DrawingPage page = DrawingPage::of(drawing, text.lines, pixelAspect, text.choice.background);
@@ -62,6 +74,11 @@ PngText pngText(const PictureText &text)
 }
 
 } // namespace
+
+void watchPictures(std::function<void(const PictureText &)> watching)
+{
+    watcher() = std::move(watching);
+}
 
 QString PictureText::description() const
 {
@@ -104,6 +121,7 @@ QImage drawingImage(Drawing &drawing, const PictureText &text)
 QByteArray drawingFile(Drawing &drawing, ImageFormat format, const PictureText &text, double pixelAspect,
                        QSize canvas)
 {
+    madeWith(text);
     if (format == ImageFormat::Svg)
         return drawingAsSvg(drawing, text, canvas);
     if (format == ImageFormat::Pdf)
@@ -133,6 +151,7 @@ WriteResult saveDrawing(Drawing &drawing, const QString &path, ImageFormat forma
 
 void copyDrawing(Drawing &drawing, const PictureText &text)
 {
+    madeWith(text);
     QGuiApplication::clipboard()->setImage(drawingImage(drawing, text));
 }
 
@@ -143,6 +162,7 @@ Printed printDrawing(const Drawing &drawing, const PictureText &text, double pix
     setUpPrinter(printer, page, text);
     if (!askPrinter(printer, caption))
         return Printed::Cancelled;
+    madeWith(text);
     if (!paintPages(printer, page) || printer.printerState() == QPrinter::Error)
         return Printed::Failed;
     return Printed::Done;
@@ -162,6 +182,9 @@ bool previewDrawing(const Drawing &drawing, const PictureText &text, double pixe
             PictureText chosen = text;
             chosen.choice = options->choice(options->shown);
             page = pageOf(drawing, chosen, pixelAspect);
+            madeWith(chosen);
+        } else {
+            madeWith(text);
         }
         if (!paintPages(pages, page) || pages.printerState() == QPrinter::Error)
             painted = false;
