@@ -2,15 +2,17 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
 
 namespace toolkit {
 
-OptionsRow::OptionsRow(DialogOptions &options, QWidget *parent) : QWidget(parent), m_options(options)
+OptionsRow::OptionsRow(DialogOptions &options, QWidget *parent, int perLine) : QWidget(parent), m_options(options)
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto *lines = new QGridLayout(this);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setHorizontalSpacing(fontMetrics().averageCharWidth() * 3);
     for (std::size_t i = 0; i < m_options.size(); ++i) {
         const DialogOption &option = m_options[i];
         std::vector<QAbstractButton *> buttons;
@@ -41,13 +43,14 @@ OptionsRow::OptionsRow(DialogOptions &options, QWidget *parent) : QWidget(parent
                     changed();
             });
         }
-        if (i > 0)
-            row->addSpacing(fontMetrics().averageCharWidth() * 3);
+        auto *row = new QHBoxLayout;
         for (QAbstractButton *button : buttons)
             row->addWidget(button);
+        row->addStretch();
+        const int at = static_cast<int>(i);
+        lines->addLayout(row, perLine > 0 ? at / perLine : 0, perLine > 0 ? at % perLine : at);
         m_buttons.push_back(std::move(buttons));
     }
-    row->addStretch();
     showType(0);
 }
 

@@ -33,11 +33,12 @@ struct DialogOption {
 };
 using DialogOptions = std::vector<DialogOption>;
 
-// The options as a row of controls: each change the user makes is written into
-// them at once, and then changed runs. The options must outlive the row.
+// The options as a row of controls, perLine options to a line (all on one
+// when 0): each change the user makes is written into them at once, and then
+// changed runs. The options must outlive the row.
 class OptionsRow final : public QWidget {
 public:
-    OptionsRow(DialogOptions &options, QWidget *parent);
+    OptionsRow(DialogOptions &options, QWidget *parent, int perLine = 0);
 
     // Shows the options as they are for a type of file: one fixed for it shows
     // its value, greyed; the user's own choice comes back with another type.

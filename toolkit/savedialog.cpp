@@ -58,7 +58,8 @@ public:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         if (selectedFilter != nullptr && !selectedFilter->isEmpty())
             dialog.selectNameFilter(*selectedFilter);
-        auto *row = new OptionsRow(options, &dialog);
+        // Two options to a line, so that the dialog keeps its width.
+        auto *row = new OptionsRow(options, &dialog, 2);
         if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
             grid->addWidget(row, grid->rowCount(), 0, 1, grid->columnCount());
         else
