@@ -81,7 +81,7 @@ Printed printDrawing(const Drawing &drawing, const PictureText &text, double pix
 // Sees the text of every picture and page made of a drawing (a file's bytes,
 // the clipboard's copy, a printed or previewed page) as it is made; none by
 // default. Tests watch here how the windows asked for their pictures.
-void watchPictures(std::function<void(const PictureText &)> watcher);
+void watchPictures(std::function<void(const PictureText &)> watching);
 
 // The options a preview shows over the page (toolkit/dialogoptions.h), and
 // the choice they make of how it is made.
