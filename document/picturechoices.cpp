@@ -15,8 +15,9 @@ namespace {
 // Each value as the settings file spells it.
 template <typename Value> using Spellings = std::array<std::pair<Value, QLatin1StringView>, 2>;
 
-const Spellings<toolkit::PageBackground> kBackgrounds = {{{toolkit::PageBackground::White, QLatin1StringView("white")},
-                                                          {toolkit::PageBackground::Screen, QLatin1StringView("screen")}}};
+const Spellings<toolkit::PageBackground> kBackgrounds = {
+    {{toolkit::PageBackground::White, QLatin1StringView("white")},
+     {toolkit::PageBackground::Screen, QLatin1StringView("screen")}}};
 const Spellings<toolkit::Framing> kFramings = {{{toolkit::Framing::Curves, QLatin1StringView("curves")},
                                                 {toolkit::Framing::Field, QLatin1StringView("field")}}};
 const Spellings<bool> kSwitches = {{{false, QLatin1StringView("false")}, {true, QLatin1StringView("true")}}};
@@ -119,14 +120,16 @@ void PictureChoices::takeExportOptions(const toolkit::DialogOptions &answered)
     }
 }
 
-toolkit::PageOptions PictureChoices::pageOptions() const
+toolkit::DialogOptions PictureChoices::pageOptions() const
 {
-    return {{backgroundOption(background), framingOption(framing)},
-            [choices = *this](const toolkit::DialogOptions &shown) {
-                PictureChoices chosen = choices;
-                takePage(chosen, shown);
-                return chosen.forUse(PictureUse::Page);
-            }};
+    return {backgroundOption(background), framingOption(framing)};
+}
+
+toolkit::PictureChoice PictureChoices::pageChoice(const toolkit::DialogOptions &shown) const
+{
+    PictureChoices chosen = *this;
+    takePage(chosen, shown);
+    return chosen.forUse(PictureUse::Page);
 }
 
 void PictureChoices::takePageOptions(const toolkit::DialogOptions &answered)

@@ -38,7 +38,8 @@ struct PictureChoices {
     void takeExportOptions(const toolkit::DialogOptions &answered);
     // The options over a previewed page, background and framing, and the
     // page's choice they make.
-    toolkit::PageOptions pageOptions() const;
+    toolkit::DialogOptions pageOptions() const;
+    toolkit::PictureChoice pageChoice(const toolkit::DialogOptions &shown) const;
     void takePageOptions(const toolkit::DialogOptions &answered);
 
     friend bool operator==(const PictureChoices &, const PictureChoices &) = default;

@@ -30,6 +30,8 @@ struct DialogOption {
     bool isFixedFor(std::size_t type) const { return type < fixedFor.size() && fixedFor[type].has_value(); }
     // The value it takes for a type of file.
     int valueFor(std::size_t type) const { return isFixedFor(type) ? *fixedFor[type] : chosen; }
+
+    friend bool operator==(const DialogOption &, const DialogOption &) = default;
 };
 using DialogOptions = std::vector<DialogOption>;
 

@@ -75,6 +75,12 @@ PngText pngText(const PictureText &text)
 
 } // namespace
 
+DrawingPage drawingPage(const Drawing &drawing, const PictureText &text, double pixelAspect)
+{
+    madeWith(text);
+    return pageOf(drawing, text, pixelAspect);
+}
+
 void watchPictures(std::function<void(const PictureText &)> watching)
 {
     watcher() = std::move(watching);
@@ -171,20 +177,19 @@ Printed printDrawing(const Drawing &drawing, const PictureText &text, double pix
 bool previewDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption,
                     PageOptions *options)
 {
-    DrawingPage page = pageOf(drawing, text, pixelAspect);
+    DrawingPage page = options != nullptr ? options->page(options->shown) : pageOf(drawing, text, pixelAspect);
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer, page, text);
-    // The preview paints the page for itself, again when an option changes,
-    // and on the printer when the user prints from it.
+    // The preview paints the page for itself, made anew when an option has
+    // changed, and on the printer when the user prints from it.
+    DialogOptions made = options != nullptr ? options->shown : DialogOptions();
     bool painted = true;
     const auto paint = [&](QPrinter &pages) {
-        if (options != nullptr) {
-            PictureText chosen = text;
-            chosen.choice = options->choice(options->shown);
-            page = pageOf(drawing, chosen, pixelAspect);
-            madeWith(chosen);
-        } else {
+        if (options == nullptr) {
             madeWith(text);
+        } else if (options->shown != made) {
+            page = options->page(options->shown);
+            made = options->shown;
         }
         if (!paintPages(pages, page) || pages.printerState() == QPrinter::Error)
             painted = false;

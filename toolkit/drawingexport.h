@@ -83,17 +83,21 @@ Printed printDrawing(const Drawing &drawing, const PictureText &text, double pix
 // default. Tests watch here how the windows asked for their pictures.
 void watchPictures(std::function<void(const PictureText &)> watching);
 
-// The options a preview shows over the page (toolkit/dialogoptions.h), and
-// the choice they make of how it is made.
+// The page that printing, the preview and a PDF make of a drawing: the
+// drawing on the text's background, its lines under it, its heading.
+DrawingPage drawingPage(const Drawing &drawing, const PictureText &text, double pixelAspect);
+
+// The options a preview shows over its page (toolkit/dialogoptions.h), and
+// the page they make.
 struct PageOptions {
     DialogOptions shown;
-    std::function<PictureChoice(const DialogOptions &)> choice;
+    std::function<DrawingPage(const DialogOptions &)> page;
 };
 
 // Shows the page in the current dialog's preview, from which the user may
 // print it; false when printing from it failed. With options, the page is
-// made anew with the choice they make whenever the user changes one, and they
-// are left as the user leaves them.
+// theirs, made anew whenever the user changes one, and they are left as the
+// user leaves them.
 bool previewDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption,
                     PageOptions *options = nullptr);
 

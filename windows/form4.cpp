@@ -350,11 +350,16 @@ toolkit::PictureChoice Form4::pictureChoice(document::PictureUse use) const
     return document::PictureChoices::remembered().forUse(use);
 }
 
+toolkit::PictureText Form4::picture(const toolkit::PictureChoice &choice)
+{
+    toolkit::PictureText text = document::pictureText(drawing().model());
+    text.choice = choice;
+    return text;
+}
+
 void Form4::copyPicture()
 {
-    toolkit::PictureText picture = document::pictureText(drawing().model());
-    picture.choice = pictureChoice(document::PictureUse::Clipboard);
-    toolkit::copyDrawing(drawing(), picture);
+    toolkit::copyDrawing(drawing(), picture(pictureChoice(document::PictureUse::Clipboard)));
 }
 
 void Form4::savePicture()
@@ -374,11 +379,9 @@ void Form4::savePicture()
     choices.takeExportOptions(options);
     choices.remember();
     const toolkit::ImageFormat format = formats[chosen->type];
-    toolkit::PictureText picture = document::pictureText(drawing().model());
-    picture.choice =
-        pictureChoice(format == toolkit::ImageFormat::Pdf ? document::PictureUse::Page : document::PictureUse::File);
-    const toolkit::WriteResult saved =
-        toolkit::saveDrawing(drawing(), chosen->path, format, picture, toolkit::pixelAspect(surface().screen()));
+    const auto use = format == toolkit::ImageFormat::Pdf ? document::PictureUse::Page : document::PictureUse::File;
+    const toolkit::WriteResult saved = toolkit::saveDrawing(drawing(), chosen->path, format, picture(pictureChoice(use)),
+                                                            toolkit::pixelAspect(surface().screen()));
     if (!saved)
         tell(text::withReason(text::pictureNotSaved(chosen->path), text::whyNotWritten(saved)));
 }
@@ -410,23 +413,23 @@ void Form4::saveAnimation()
 
 void Form4::print()
 {
-    toolkit::PictureText page = document::pictureText(drawing().model());
-    page.choice = pictureChoice(document::PictureUse::Page);
     const toolkit::Printed printed =
-        toolkit::printDrawing(drawing(), page, toolkit::pixelAspect(surface().screen()), text::kPrintCaption);
+        toolkit::printDrawing(drawing(), picture(pictureChoice(document::PictureUse::Page)),
+                              toolkit::pixelAspect(surface().screen()), text::kPrintCaption);
     if (printed == toolkit::Printed::Failed)
         tell(text::kNotPrinted);
 }
 
 void Form4::printPreview()
 {
-    // The page's options stand over it; what the user leaves them at is
-    // what "Stampa…" prints next.
+    // The page's options stand over it, and the page follows them; what the
+    // user leaves them at is what "Stampa…" prints next.
     document::PictureChoices choices = document::PictureChoices::remembered();
-    toolkit::PictureText page = document::pictureText(drawing().model());
-    page.choice = choices.forUse(document::PictureUse::Page);
-    toolkit::PageOptions options = choices.pageOptions();
-    const bool printed = toolkit::previewDrawing(drawing(), page, toolkit::pixelAspect(surface().screen()),
+    const double aspect = toolkit::pixelAspect(surface().screen());
+    toolkit::PageOptions options{choices.pageOptions(), [&](const toolkit::DialogOptions &shown) {
+                                     return toolkit::drawingPage(drawing(), picture(choices.pageChoice(shown)), aspect);
+                                 }};
+    const bool printed = toolkit::previewDrawing(drawing(), picture(choices.forUse(document::PictureUse::Page)), aspect,
                                                  text::kPrintPreviewCaption, &options);
     const document::PictureChoices before = choices;
     choices.takePageOptions(options.shown);

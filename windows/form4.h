@@ -151,8 +151,10 @@ protected:
 
 private:
     void makeActions();
-    // How the user wants a picture made for a use, as they last chose.
+    // How the user wants a picture made for a use, as they last chose, and
+    // what a picture made so says of itself.
     toolkit::PictureChoice pictureChoice(document::PictureUse use) const;
+    toolkit::PictureText picture(const toolkit::PictureChoice &choice);
     // The crossing of the axes in force, as the tracing reads it.
     void followScale();
     void historyChanged();

@@ -135,7 +135,8 @@ QString ScriptedDialogs::getSaveFileWithOptions(const QString &caption, const QS
     const QString filter = answerFilter.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : answerFilter;
     if (selectedFilter != nullptr)
         *selectedFilter = filter;
-    setUp(options, static_cast<std::size_t>(std::max<qsizetype>(filters.split(QStringLiteral(";;")).indexOf(filter), 0)));
+    const qsizetype type = filters.split(QStringLiteral(";;")).indexOf(filter);
+    setUp(options, static_cast<std::size_t>(std::max<qsizetype>(type, 0)));
     return path;
 }
 

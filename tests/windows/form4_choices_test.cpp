@@ -234,14 +234,16 @@ TEST_F(PictureChoicesTest, ThePreviewShowsThePagesOptionsAndPrintItAndStampaUseT
         dialog.printPath = previewed;
         press(form.Command3, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P);
         ASSERT_EQ(dialog.asked.size(), 1U);
-        EXPECT_EQ(shown(dialog.last().options), shown(row.before.pageOptions().shown));
+        EXPECT_EQ(shown(dialog.last().options), shown(row.before.pageOptions()));
         EXPECT_EQ(dialog.last().options.size(), 2U); // no legend: a page always has one
         const QColor expected = row.after.background == PageBackground::Screen ? screen() : QColor(Qt::white);
         EXPECT_EQ(drawingBackground(previewed), expected);
         EXPECT_TRUE(PictureChoices::remembered() == row.after);
         // Painted as the preview's options were left, and so printed next.
         const toolkit::PictureChoice page = row.after.forUse(document::PictureUse::Page);
-        EXPECT_EQ(named(made), named(std::vector<toolkit::PictureChoice>{page}));
+        ASSERT_FALSE(made.empty());
+        EXPECT_EQ(named(made.back()), named(page));
+        made.clear();
 
         // "Stampa…" asks nothing more, and prints as the preview was left.
         dialog.setOptions.clear();
@@ -250,7 +252,7 @@ TEST_F(PictureChoicesTest, ThePreviewShowsThePagesOptionsAndPrintItAndStampaUseT
         press(form.Command3, Qt::ControlModifier, Qt::Key_P);
         EXPECT_TRUE(dialog.last().options.empty());
         EXPECT_EQ(drawingBackground(printed), expected);
-        EXPECT_EQ(named(made), named(std::vector<toolkit::PictureChoice>{page, page}));
+        EXPECT_EQ(named(made), named(std::vector<toolkit::PictureChoice>{page}));
     }
     EXPECT_TRUE(testing_support::messages().texts.isEmpty());
 }
