@@ -41,7 +41,10 @@ QString guide()
         "<li><b>I dati</b>: i numeri di ogni passo dei tracciati visibili, negli appunti o in un file CSV per il "
         "foglio di calcolo.</li>"
         "<li><b>Immagini e stampa</b>: il disegno negli appunti, in un file PNG, SVG o PDF, su carta con una riga "
-        "per ogni tracciato.</li>"
+        "per ogni tracciato. Sotto l'elenco dei file, «Esporta immagine…» offre lo sfondo (bianco o dello "
+        "schermo), l'inquadratura (sulle curve o tutto il campo) e la legenda nell'immagine, anche per «Copia "
+        "immagine»; l'anteprima di stampa offre lo sfondo e l'inquadratura della pagina. Le scelte valgono anche "
+        "le volte seguenti.</li>"
         "</ul>"
 
         "<h3>I tasti del disegno</h3>"

@@ -78,13 +78,25 @@ toolkit::Printed printPicture(const toolkit::Drawing &shown, const toolkit::Pict
 }
 
 bool previewPicture(const toolkit::Drawing &shown, const toolkit::PictureText &text, double pixelAspect,
-                    const QString &caption)
+                    const QString &caption, toolkit::PageOptions *options)
 {
+    if (options != nullptr)
+        return toolkit::previewDrawing(shown, text, pixelAspect, caption, options);
     if (text.view() == toolkit::kWholeField)
         return toolkit::previewDrawing(shown, text, pixelAspect, caption);
     toolkit::Drawing made;
     drawPicture(made, shown, text, std::nullopt, false);
     return toolkit::previewDrawing(made, text, 1, caption);
+}
+
+toolkit::DrawingPage picturePage(const toolkit::Drawing &shown, const toolkit::PictureText &text, double pixelAspect)
+{
+    if (text.view() == toolkit::kWholeField)
+        return toolkit::drawingPage(shown, text, pixelAspect);
+    // The page holds the entries it shows, so the drawing made for it may go.
+    toolkit::Drawing made;
+    drawPicture(made, shown, text, std::nullopt, false);
+    return toolkit::drawingPage(made, text, 1);
 }
 
 } // namespace document

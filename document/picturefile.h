@@ -46,7 +46,10 @@ void copyPicture(const toolkit::Drawing &shown, const toolkit::PictureText &text
 // pixel aspect with it.
 toolkit::Printed printPicture(const toolkit::Drawing &shown, const toolkit::PictureText &text, double pixelAspect,
                               const QString &caption);
+// With options, the preview's page is theirs (toolkit::previewDrawing).
 bool previewPicture(const toolkit::Drawing &shown, const toolkit::PictureText &text, double pixelAspect,
-                    const QString &caption);
+                    const QString &caption, toolkit::PageOptions *options = nullptr);
+// The page that printPicture prints.
+toolkit::DrawingPage picturePage(const toolkit::Drawing &shown, const toolkit::PictureText &text, double pixelAspect);
 
 } // namespace document

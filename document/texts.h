@@ -51,6 +51,14 @@ inline const QString kSuggestedPicture = QStringLiteral("morvelta.png");
 inline const QString kPngFilter = QStringLiteral("Immagine PNG (*.png)");
 inline const QString kSvgFilter = QStringLiteral("Disegno vettoriale SVG (*.svg)");
 QString pictureNotSaved(const QString &path);
+// The choices of how pictures and pages are made, in the export dialog and
+// the print preview.
+inline const QString kWhiteBackground = QStringLiteral("Sfondo &bianco");
+inline const QString kScreenBackground = QStringLiteral("Sfondo dello sc&hermo");
+inline const QString kFramedOnCurves = QStringLiteral("Inquadratura sulle &curve");
+inline const QString kWholeField = QStringLiteral("&Tutto il campo");
+inline const QString kLegendInPicture = QStringLiteral("&Legenda nell'immagine");
+inline const QString kLegendInCopy = QStringLiteral("Legenda anche in «C&opia immagine»");
 
 // The construction player and the tooltip on a dot of the plot window.
 inline const QString kShowConstruction = QStringLiteral("Mostra la costruzione");

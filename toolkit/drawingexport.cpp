@@ -48,6 +48,18 @@ void setUpPrinter(QPrinter &printer, const DrawingPage &page, const PictureText 
     setUpPage(printer, page);
 }
 
+std::function<void(const PictureText &)> &watcher()
+{
+    static std::function<void(const PictureText &)> watching;
+    return watching;
+}
+
+void madeWith(const PictureText &text)
+{
+    if (watcher())
+        watcher()(text);
+}
+
 DrawingPage pageOf(const Drawing &drawing, const PictureText &text, double pixelAspect)
 {
     DrawingPage page = DrawingPage::of(drawing, text.lines, pixelAspect, text.choice.background);
@@ -66,6 +78,17 @@ PngText pngText(const PictureText &text)
 }
 
 } // namespace
+
+DrawingPage drawingPage(const Drawing &drawing, const PictureText &text, double pixelAspect)
+{
+    madeWith(text);
+    return pageOf(drawing, text, pixelAspect);
+}
+
+void watchPictures(std::function<void(const PictureText &)> watching)
+{
+    watcher() = std::move(watching);
+}
 
 QString PictureText::description() const
 {
@@ -168,6 +191,7 @@ QImage drawingImage(Drawing &drawing, const PictureText &text)
 QByteArray drawingFile(Drawing &drawing, ImageFormat format, const PictureText &text, double pixelAspect,
                        QSize canvas)
 {
+    madeWith(text);
     if (format == ImageFormat::Svg)
         return drawingAsSvg(drawing, text, canvas);
     if (format == ImageFormat::Pdf)
@@ -194,6 +218,7 @@ WriteResult saveDrawing(Drawing &drawing, const QString &path, ImageFormat forma
 
 void copyDrawing(Drawing &drawing, const PictureText &text)
 {
+    madeWith(text);
     QGuiApplication::clipboard()->setImage(drawingImage(drawing, text));
 }
 
@@ -204,23 +229,33 @@ Printed printDrawing(const Drawing &drawing, const PictureText &text, double pix
     setUpPrinter(printer, page, text);
     if (!askPrinter(printer, caption))
         return Printed::Cancelled;
+    madeWith(text);
     if (!paintPages(printer, page) || printer.printerState() == QPrinter::Error)
         return Printed::Failed;
     return Printed::Done;
 }
 
-bool previewDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption)
+bool previewDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption,
+                    PageOptions *options)
 {
-    const DrawingPage page = pageOf(drawing, text, pixelAspect);
+    DrawingPage page = options != nullptr ? options->page(options->shown) : pageOf(drawing, text, pixelAspect);
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer, page, text);
-    // The preview paints the page for itself, and again on the printer when
-    // the user prints from it.
+    // The preview paints the page for itself, made anew when an option has
+    // changed, and on the printer when the user prints from it.
+    DialogOptions made = options != nullptr ? options->shown : DialogOptions();
     bool painted = true;
-    showPreview(printer, caption, [&page, &painted](QPrinter &pages) {
+    const auto paint = [&](QPrinter &pages) {
+        if (options == nullptr) {
+            madeWith(text);
+        } else if (options->shown != made) {
+            page = options->page(options->shown);
+            made = options->shown;
+        }
         if (!paintPages(pages, page) || pages.printerState() == QPrinter::Error)
             painted = false;
-    });
+    };
+    showPreview(printer, caption, paint, options != nullptr ? &options->shown : nullptr);
     return painted;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/dialogoptions.h"
 #include "toolkit/drawingpage.h"
 #include "toolkit/rasterizer.h"
 #include "toolkit/safefile.h"
@@ -9,6 +10,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace toolkit {
@@ -96,8 +98,27 @@ enum class Printed { Done, Cancelled, Failed };
 // already chosen for a drawing wider than tall, and prints the page there.
 Printed printDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption);
 
+// Sees the text of every picture and page made of a drawing (a file's bytes,
+// the clipboard's copy, a printed or previewed page) as it is made; none by
+// default. Tests watch here how the windows asked for their pictures.
+void watchPictures(std::function<void(const PictureText &)> watching);
+
+// The page that printing, the preview and a PDF make of a drawing: the
+// drawing on the text's background, its lines under it, its heading.
+DrawingPage drawingPage(const Drawing &drawing, const PictureText &text, double pixelAspect);
+
+// The options a preview shows over its page (toolkit/dialogoptions.h), and
+// the page they make.
+struct PageOptions {
+    DialogOptions shown;
+    std::function<DrawingPage(const DialogOptions &)> page;
+};
+
 // Shows the page in the current dialog's preview, from which the user may
-// print it; false when printing from it failed.
-bool previewDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption);
+// print it; false when printing from it failed. With options, the page is
+// theirs, made anew whenever the user changes one, and they are left as the
+// user leaves them.
+bool previewDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption,
+                    PageOptions *options = nullptr);
 
 } // namespace toolkit

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrintPreviewDialog>
@@ -14,6 +15,9 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QToolBar>
+
+#include <algorithm>
 
 namespace toolkit {
 
@@ -44,16 +48,67 @@ public:
         return dialog.exec() == QDialog::Accepted;
     }
 
+    QString getSaveFileWithOptions(const QString &caption, const QString &directory, const QString &filters,
+                                   QString *selectedFilter, DialogOptions &options) override
+    {
+        // Qt's own dialog, where the options can stand under the list; the
+        // desktop's own has no room for them.
+        QFileDialog dialog(dialogOwner(), caption, directory, filters);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        if (selectedFilter != nullptr && !selectedFilter->isEmpty())
+            dialog.selectNameFilter(*selectedFilter);
+        // Two options to a line, so that the dialog keeps its width.
+        auto *row = new OptionsRow(options, &dialog, 2);
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+            grid->addWidget(row, grid->rowCount(), 0, 1, grid->columnCount());
+        else
+            dialog.layout()->addWidget(row);
+        const QStringList offered = dialog.nameFilters();
+        const auto showType = [row, offered](const QString &filter) {
+            row->showType(static_cast<std::size_t>(std::max<qsizetype>(offered.indexOf(filter), 0)));
+        };
+        QObject::connect(&dialog, &QFileDialog::filterSelected, row, showType);
+        showType(dialog.selectedNameFilter());
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        if (selectedFilter != nullptr)
+            *selectedFilter = dialog.selectedNameFilter();
+        return dialog.selectedFiles().value(0);
+    }
+
     void preview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint) override
+    {
+        showPages(printer, caption, paint, nullptr);
+    }
+
+    void previewWithOptions(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint,
+                            DialogOptions &options) override
+    {
+        showPages(printer, caption, paint, &options);
+    }
+
+private:
+    static void showPages(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint,
+                          DialogOptions *options)
     {
         QPrintPreviewDialog dialog(&printer, dialogOwner());
         dialog.setWindowTitle(caption);
         if (const QScreen *screen = dialog.screen())
             dialog.setGeometry(previewGeometry(screen->availableGeometry()));
-        if (auto *pages = dialog.findChild<QPrintPreviewWidget *>())
+        auto *pages = dialog.findChild<QPrintPreviewWidget *>();
+        if (pages != nullptr)
             pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                         [&paint](QPrinter *pages) { paint(*pages); });
+                         [&paint](QPrinter *printed) { paint(*printed); });
+        auto *bar = dialog.findChild<QToolBar *>();
+        if (options != nullptr && !options->empty() && bar != nullptr && pages != nullptr) {
+            // At the end of the tool bar, and the page shown anew at once.
+            bar->addSeparator();
+            auto *row = new OptionsRow(*options, bar);
+            row->changed = [pages] { pages->updatePreview(); };
+            bar->addWidget(row);
+        }
         dialog.exec();
     }
 };
@@ -115,6 +170,18 @@ void SaveDialog::preview(QPrinter & /*printer*/, const QString & /*caption*/,
 {
 }
 
+QString SaveDialog::getSaveFileWithOptions(const QString &caption, const QString &directory, const QString &filters,
+                                           QString *selectedFilter, DialogOptions & /*options*/)
+{
+    return getSaveFileName(caption, directory, filters, selectedFilter);
+}
+
+void SaveDialog::previewWithOptions(QPrinter &printer, const QString &caption,
+                                    const std::function<void(QPrinter &)> &paint, DialogOptions & /*options*/)
+{
+    preview(printer, caption, paint);
+}
+
 QString startFolder(Folder kind, const QString &workingFolder)
 {
     if (isFolder(workingFolder))
@@ -133,7 +200,8 @@ QString startFolder(Folder kind, const QString &workingFolder)
 }
 
 std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &suggestedName,
-                                      const std::vector<FileType> &types, Folder kind, const QString &workingFolder)
+                                      const std::vector<FileType> &types, Folder kind, const QString &workingFolder,
+                                      DialogOptions *options)
 {
     if (types.empty())
         return std::nullopt;
@@ -146,8 +214,17 @@ std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &sug
     {
         // The dialog suspends the handler as a message box does.
         const ModalScope open;
-        path = SaveDialog::current().getSaveFileName(caption, suggested, filters.join(QStringLiteral(";;")),
-                                                     &filter);
+        if (options != nullptr && !options->empty()) {
+            // The user's answer is taken only with the file.
+            DialogOptions answered = *options;
+            path = SaveDialog::current().getSaveFileWithOptions(caption, suggested,
+                                                                filters.join(QStringLiteral(";;")), &filter, answered);
+            if (!path.isEmpty())
+                *options = std::move(answered);
+        } else {
+            path = SaveDialog::current().getSaveFileName(caption, suggested, filters.join(QStringLiteral(";;")),
+                                                         &filter);
+        }
     }
     if (path.isEmpty())
         return std::nullopt;
@@ -194,10 +271,14 @@ QRect previewGeometry(const QRect &available)
             width, height};
 }
 
-void showPreview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint)
+void showPreview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint,
+                 DialogOptions *options)
 {
     const ModalScope open;
-    SaveDialog::current().preview(printer, caption, paint);
+    if (options != nullptr && !options->empty())
+        SaveDialog::current().previewWithOptions(printer, caption, paint, *options);
+    else
+        SaveDialog::current().preview(printer, caption, paint);
 }
 
 WriteResult saveFile(const QString &path, const QByteArray &contents)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/dialogoptions.h"
 #include "toolkit/safefile.h"
 
 #include <QByteArray>
@@ -28,6 +29,11 @@ public:
     // As QFileDialog::getOpenFileName. A dialog that offers no file to open
     // (a test's, made for saving) answers as a user who cancels.
     virtual QString getOpenFileName(const QString &caption, const QString &directory, const QString &filters);
+    // As getSaveFileName, with a row of options under the dialog's list
+    // (toolkit/dialogoptions.h), shown as they are, and as the user leaves
+    // them. A dialog that shows no options answers as getSaveFileName.
+    virtual QString getSaveFileWithOptions(const QString &caption, const QString &directory, const QString &filters,
+                                           QString *selectedFilter, DialogOptions &options);
 
     // As QPrintDialog: the user sets up the printer; true when they choose to
     // print. A stand-in that does not answer cancels.
@@ -36,6 +42,11 @@ public:
     // and prints them if the user asks, until the user closes it. A stand-in
     // that does not answer shows nothing.
     virtual void preview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint);
+    // As preview, with a row of options over the pages: each change the user
+    // makes is written into them, and the pages are painted anew. A stand-in
+    // that shows no options answers as preview.
+    virtual void previewWithOptions(QPrinter &printer, const QString &caption,
+                                    const std::function<void(QPrinter &)> &paint, DialogOptions &options);
 
     // The dialog in use; the real one unless a test has replaced it.
     static SaveDialog &current();
@@ -73,10 +84,12 @@ QString startFolder(Folder kind, const QString &workingFolder = {});
 // type offered first, suggesting the name in the kind's start folder; nothing
 // when the user cancels. A name that ends in one of the suffixes is of that
 // type; any other gets the suffix of the filter chosen. The folder chosen is
-// remembered for the kind.
+// remembered for the kind. Options, where given, are shown under the list
+// and take the user's answer once a file is chosen; cancelled, they are as
+// they were.
 std::optional<ChosenFile> askSaveFile(const QString &caption, const QString &suggestedName,
                                       const std::vector<FileType> &types, Folder kind = Folder::Pictures,
-                                      const QString &workingFolder = {});
+                                      const QString &workingFolder = {}, DialogOptions *options = nullptr);
 
 // Asks the current dialog which file of a type to open, starting in the
 // kind's start folder; nothing when the user cancels.
@@ -91,7 +104,10 @@ WriteResult saveFile(const QString &path, const QByteArray &contents);
 // The current print dialog and preview, each suspending the handler that
 // opened it as a message box does.
 bool askPrinter(QPrinter &printer, const QString &caption);
-void showPreview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint);
+// Options, where given, are shown over the pages and left as the user leaves
+// them; paint reads them each time.
+void showPreview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint,
+                 DialogOptions *options = nullptr);
 // Where the preview opens: most of the screen's free area, centred on it,
 // so that the page shows at its full width large enough to read.
 QRect previewGeometry(const QRect &available);

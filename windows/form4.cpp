@@ -346,14 +346,19 @@ void Form4::Command5_Click()
     m_document.change(document::PlotDocument::Step::Tracing, [this] { CALCOLA(); });
 }
 
-toolkit::PictureChoice Form4::pictureChoice() const
+toolkit::PictureChoice Form4::pictureChoice(document::PictureUse use) const
 {
-    return {};
+    return document::PictureChoices::remembered().forUse(use);
+}
+
+toolkit::PictureText Form4::picture(const toolkit::PictureChoice &choice)
+{
+    return document::pictureText(drawing().model(), choice);
 }
 
 void Form4::copyPicture()
 {
-    document::copyPicture(drawing(), document::pictureText(drawing().model(), pictureChoice()));
+    document::copyPicture(drawing(), picture(pictureChoice(document::PictureUse::Clipboard)));
 }
 
 void Form4::savePicture()
@@ -361,16 +366,20 @@ void Form4::savePicture()
     const std::vector<toolkit::FileType> types = {{text::kPngFilter, QStringLiteral("png")},
                                                   {text::kSvgFilter, QStringLiteral("svg")},
                                                   {text::kPdfFilter, QStringLiteral("pdf")}};
-    const toolkit::ImageFormat formats[] = {toolkit::ImageFormat::Png, toolkit::ImageFormat::Svg,
-                                            toolkit::ImageFormat::Pdf};
+    const std::vector<toolkit::ImageFormat> formats = {toolkit::ImageFormat::Png, toolkit::ImageFormat::Svg,
+                                                       toolkit::ImageFormat::Pdf};
+    document::PictureChoices choices = document::PictureChoices::remembered();
+    toolkit::DialogOptions options = choices.exportOptions(formats);
     const auto chosen = toolkit::askSaveFile(text::kExportPictureCaption,
                                              proposedName(text::kSuggestedPicture, QStringLiteral("png")), types,
-                                             toolkit::Folder::Pictures, workingFolder());
+                                             toolkit::Folder::Pictures, workingFolder(), &options);
     if (!chosen)
         return;
-    const toolkit::WriteResult saved =
-        document::savePicture(drawing(), chosen->path, formats[chosen->type],
-                              document::pictureText(drawing().model(), pictureChoice()));
+    choices.takeExportOptions(options);
+    choices.remember();
+    const toolkit::ImageFormat format = formats[chosen->type];
+    const auto use = format == toolkit::ImageFormat::Pdf ? document::PictureUse::Page : document::PictureUse::File;
+    const toolkit::WriteResult saved = document::savePicture(drawing(), chosen->path, format, picture(pictureChoice(use)));
     if (!saved)
         tell(text::withReason(text::pictureNotSaved(chosen->path), text::whyNotWritten(saved)));
 }
@@ -403,7 +412,7 @@ void Form4::saveAnimation()
 void Form4::print()
 {
     const toolkit::Printed printed =
-        document::printPicture(drawing(), document::pictureText(drawing().model(), pictureChoice()),
+        document::printPicture(drawing(), picture(pictureChoice(document::PictureUse::Page)),
                                toolkit::pixelAspect(surface().screen()), text::kPrintCaption);
     if (printed == toolkit::Printed::Failed)
         tell(text::kNotPrinted);
@@ -411,8 +420,20 @@ void Form4::print()
 
 void Form4::printPreview()
 {
-    if (!document::previewPicture(drawing(), document::pictureText(drawing().model(), pictureChoice()),
-                                  toolkit::pixelAspect(surface().screen()), text::kPrintPreviewCaption))
+    // The page's options stand over it, and the page follows them; what the
+    // user leaves them at is what "Stampa…" prints next.
+    document::PictureChoices choices = document::PictureChoices::remembered();
+    const double aspect = toolkit::pixelAspect(surface().screen());
+    toolkit::PageOptions options{choices.pageOptions(), [&](const toolkit::DialogOptions &shown) {
+                                     return document::picturePage(drawing(), picture(choices.pageChoice(shown)), aspect);
+                                 }};
+    const bool printed = document::previewPicture(drawing(), picture(choices.forUse(document::PictureUse::Page)),
+                                                  aspect, text::kPrintPreviewCaption, &options);
+    const document::PictureChoices before = choices;
+    choices.takePageOptions(options.shown);
+    if (choices != before)
+        choices.remember();
+    if (!printed)
         tell(text::kNotPrinted);
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/exploration.h"
 
+#include "document/picturechoices.h"
 #include "document/plotdocument.h"
 #include "document/sharedvalues.h"
 #include "plot/tracing.h"
@@ -150,9 +151,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // How the window's pictures and pages are made.
-    toolkit::PictureChoice pictureChoice() const;
     void makeActions();
+    // How the user wants a picture made for a use, as they last chose, and
+    // what a picture made so says of itself.
+    toolkit::PictureChoice pictureChoice(document::PictureUse use) const;
+    toolkit::PictureText picture(const toolkit::PictureChoice &choice);
     // The crossing of the axes in force, as the tracing reads it.
     void followScale();
     void historyChanged();

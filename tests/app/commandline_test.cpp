@@ -320,13 +320,14 @@ TEST_F(ExportTest, EachFormatIsTheFileThePlotWindowSaves)
     ASSERT_FALSE(png.isEmpty());
     ASSERT_TRUE(svg.startsWith("<?xml"));
 
-    const Ran asPng = runProgram({QStringLiteral("--export"), file("riga.png"), lessonPath()});
+    // The window's pictures carry their legend unless the user says not.
+    const Ran asPng = runProgram({QStringLiteral("--export"), file("riga.png"), QStringLiteral("--legend"), lessonPath()});
     EXPECT_EQ(asPng.status, 0) << asPng.err.toStdString();
     EXPECT_TRUE(asPng.out.isEmpty());
     EXPECT_TRUE(asPng.err.isEmpty()) << asPng.err.toStdString();
     EXPECT_EQ(contents(file("riga.png")), png);
 
-    const Ran asSvg = runProgram({QStringLiteral("--export"), file("riga.svg"), lessonPath()});
+    const Ran asSvg = runProgram({QStringLiteral("--export"), file("riga.svg"), QStringLiteral("--legend"), lessonPath()});
     EXPECT_EQ(asSvg.status, 0) << asSvg.err.toStdString();
     EXPECT_TRUE(asSvg.err.isEmpty()) << asSvg.err.toStdString();
     EXPECT_EQ(contents(file("riga.svg")), svg);
@@ -420,7 +421,7 @@ TEST_F(ExportTest, TheSizeIsThePicturesInPixelsWhateverTheWindowsSize)
     // its own size, not the window's.
     const QByteArray png = savedByThePlotWindow(QSize(800, 600), "finestra.png");
     ASSERT_EQ(QImage::fromData(png).width(), 1920);
-    const Ran run = runProgram({QStringLiteral("--export"), file("riga.png"), lessonPath()});
+    const Ran run = runProgram({QStringLiteral("--export"), file("riga.png"), QStringLiteral("--legend"), lessonPath()});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(contents(file("riga.png")), png);
     const Ran sized = runProgram({QStringLiteral("--export"), file("piccola.png"), QStringLiteral("--size"),

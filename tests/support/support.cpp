@@ -79,10 +79,11 @@ QString ScriptedDialogs::getOpenFileName(const QString &caption, const QString &
     return answered({Kind::Open, caption, directory, filters}, openPath);
 }
 
-bool ScriptedDialogs::printsTo(QPrinter &printer, Kind kind, const QString &caption)
+bool ScriptedDialogs::printsTo(QPrinter &printer, Kind kind, const QString &caption,
+                               const toolkit::DialogOptions &options)
 {
-    const QString path =
-        answered({kind, caption, {}, {}, printer.pageLayout().orientation(), toolkit::MessageBox::isOpen()}, printPath);
+    const QString path = answered(
+        {kind, caption, {}, {}, printer.pageLayout().orientation(), toolkit::MessageBox::isOpen(), options}, printPath);
     if (path.isEmpty())
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -99,6 +100,54 @@ void ScriptedDialogs::preview(QPrinter &printer, const QString &caption, const s
 {
     // The user prints from the preview, or closes it.
     if (printsTo(printer, Kind::Preview, caption))
+        paint(printer);
+}
+
+void ScriptedDialogs::setUp(toolkit::DialogOptions &options, std::size_t type) const
+{
+    for (auto set = setOptions.cbegin(); set != setOptions.cend(); ++set) {
+        bool found = false;
+        for (toolkit::DialogOption &option : options) {
+            for (int c = 0; c < option.captions.size(); ++c) {
+                if (QString(option.captions[c]).remove(QLatin1Char('&')) != set.key())
+                    continue;
+                found = true;
+                EXPECT_FALSE(option.isFixedFor(type)) << set.key().toStdString() << " is greyed";
+                if (option.isCheckBox())
+                    option.chosen = set.value() ? 1 : 0;
+                else if (set.value())
+                    option.chosen = c;
+                else
+                    ADD_FAILURE() << "a radio button is chosen, not cleared: " << set.key().toStdString();
+            }
+        }
+        EXPECT_TRUE(found) << set.key().toStdString() << " is not shown";
+    }
+}
+
+QString ScriptedDialogs::getSaveFileWithOptions(const QString &caption, const QString &directory,
+                                                const QString &filters, QString *selectedFilter,
+                                                toolkit::DialogOptions &options)
+{
+    Asked asking{Kind::Save, caption, directory, filters};
+    asking.options = options;
+    const QString path = answered(std::move(asking), answerPath);
+    const QString filter = answerFilter.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : answerFilter;
+    if (selectedFilter != nullptr)
+        *selectedFilter = filter;
+    const qsizetype type = filters.split(QStringLiteral(";;")).indexOf(filter);
+    setUp(options, static_cast<std::size_t>(std::max<qsizetype>(type, 0)));
+    return path;
+}
+
+void ScriptedDialogs::previewWithOptions(QPrinter &printer, const QString &caption,
+                                         const std::function<void(QPrinter &)> &paint,
+                                         toolkit::DialogOptions &options)
+{
+    // The user sets the options over the page, then prints it, or closes the preview.
+    const bool prints = printsTo(printer, Kind::Preview, caption, options);
+    setUp(options, 0);
+    if (prints)
         paint(printer);
 }
 

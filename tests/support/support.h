@@ -55,6 +55,7 @@ public:
         QString filters;
         QPageLayout::Orientation orientation = QPageLayout::Portrait; // the printer's, for a page
         bool boxOpen = false; // whether a message box was open meanwhile
+        toolkit::DialogOptions options = {}; // the options shown, as they were shown
     };
 
     QString getSaveFileName(const QString &caption, const QString &directory, const QString &filters,
@@ -62,6 +63,10 @@ public:
     QString getOpenFileName(const QString &caption, const QString &directory, const QString &filters) override;
     bool choosePrinter(QPrinter &printer, const QString &caption) override;
     void preview(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint) override;
+    QString getSaveFileWithOptions(const QString &caption, const QString &directory, const QString &filters,
+                                   QString *selectedFilter, toolkit::DialogOptions &options) override;
+    void previewWithOptions(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint,
+                            toolkit::DialogOptions &options) override;
 
     // The answers; an empty one cancels. The print dialog and the preview
     // print into a PDF file.
@@ -69,6 +74,12 @@ public:
     QString openPath;   // which file to open
     QString printPath;  // the PDF file a page is printed into
     QString answerFilter; // the file type chosen; the first offered when empty
+    // The options the user sets in a dialog that shows them, before it
+    // answers (the preview: before it prints), by caption without its
+    // mnemonic: true chooses a radio button or ticks a check box, false clears
+    // a check box. A caption not shown, or greyed for the type of file
+    // chosen, fails the test.
+    QMap<QString, bool> setOptions;
     // When given, answers every dialog in place of the paths above.
     std::function<QString(const Asked &)> answer;
     // Runs while a dialog is open, before it answers.
@@ -81,7 +92,8 @@ public:
 
 private:
     QString answered(Asked &&asking, const QString &path);
-    bool printsTo(QPrinter &printer, Kind kind, const QString &caption);
+    bool printsTo(QPrinter &printer, Kind kind, const QString &caption, const toolkit::DialogOptions &options = {});
+    void setUp(toolkit::DialogOptions &options, std::size_t type) const;
 };
 
 // Lets queued events, activations and paints through.

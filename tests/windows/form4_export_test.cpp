@@ -233,6 +233,7 @@ TEST_F(DrawingExportTest, CtrlESavesTheDotsAndAxesAsVectorsAtTheirUserCoordinate
     windows::Form4 &form = open();
     dialog.answerPath = folder.filePath(QStringLiteral("disegno"));
     dialog.answerFilter = windows::text::kSvgFilter;
+    dialog.setOptions[QStringLiteral("Legenda nell'immagine")] = false; // the drawing alone
     form.Text2->setFocus(); // Ctrl+E works from an increment box too
     QTest::keyClick(form.Text2, Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(dialog.asked.size(), 1U);
@@ -296,6 +297,7 @@ TEST_F(DrawingExportTest, SavedPngIsTheDrawingPixelForPixel)
     windows::Form4 &form = open();
     dialog.answerPath = folder.filePath(QStringLiteral("disegno.PNG"));
     dialog.answerFilter = windows::text::kSvgFilter; // the typed suffix wins
+    dialog.setOptions[QStringLiteral("Legenda nell'immagine")] = false; // as the clipboard's
     form.savePicture();
     ASSERT_EQ(filesWritten(), QStringList(QStringLiteral("disegno.PNG")));
     const QImage saved(folder.filePath(QStringLiteral("disegno.PNG")), "PNG");
