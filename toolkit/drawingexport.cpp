@@ -1,10 +1,10 @@
 #include "toolkit/drawingexport.h"
 
 #include "toolkit/drawing.h"
+#include "toolkit/pagesetup.h"
 #include "toolkit/pdfrecords.h"
 #include "toolkit/picturefit.h"
 #include "toolkit/pngfile.h"
-#include "toolkit/savedialog.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QStringList>
 
 namespace toolkit {
@@ -29,19 +28,12 @@ QPageSize regionalPaper()
 // printers need.
 const QMarginsF kPageMargins(10, 10, 10, 10);
 
+} // namespace
+
 void setUpPage(QPagedPaintDevice &device, const DrawingPage &page)
 {
     device.setPageOrientation(page.orientation());
     device.setPageMargins(kPageMargins, QPageLayout::Millimeter);
-}
-
-// What the print dialog starts from; a PDF printed to a file takes the title
-// and the creator too.
-void setUpPrinter(QPrinter &printer, const DrawingPage &page, const PictureText &text)
-{
-    printer.setDocName(text.title);
-    printer.setCreator(text.software);
-    setUpPage(printer, page);
 }
 
 DrawingPage pageOf(const Drawing &drawing, const PictureText &text, double pixelAspect)
@@ -51,6 +43,8 @@ DrawingPage pageOf(const Drawing &drawing, const PictureText &text, double pixel
     page.pageNumber = text.pageNumber;
     return page;
 }
+
+namespace {
 
 // What a PNG of the drawing says of itself.
 PngText pngText(const PictureText &text)
@@ -134,33 +128,6 @@ WriteResult saveDrawing(Drawing &drawing, const QString &path, ImageFormat forma
 void copyDrawing(Drawing &drawing, const PictureText &text)
 {
     QGuiApplication::clipboard()->setImage(drawingImage(drawing, text));
-}
-
-Printed printDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption)
-{
-    const DrawingPage page = pageOf(drawing, text, pixelAspect);
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPrinter(printer, page, text);
-    if (!askPrinter(printer, caption))
-        return Printed::Cancelled;
-    if (!paintPages(printer, page) || printer.printerState() == QPrinter::Error)
-        return Printed::Failed;
-    return Printed::Done;
-}
-
-bool previewDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption)
-{
-    const DrawingPage page = pageOf(drawing, text, pixelAspect);
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPrinter(printer, page, text);
-    // The preview paints the page for itself, and again on the printer when
-    // the user prints from it.
-    bool painted = true;
-    showPreview(printer, caption, [&page, &painted](QPrinter &pages) {
-        if (!paintPages(pages, page) || pages.printerState() == QPrinter::Error)
-            painted = false;
-    });
-    return painted;
 }
 
 } // namespace toolkit
