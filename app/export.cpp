@@ -13,8 +13,8 @@
 #include "document/tracingdata.h"
 #include "document/tracings.h"
 
-#include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPalette>
 
 #include <algorithm>
@@ -70,7 +70,7 @@ QByteArray animation(toolkit::Drawing &drawing, QSize /*canvas*/, const Animatio
     return toolkit::encodeGif(document::constructionAnimation(drawing.model(), *index, drawing.logicalSize(),
                                                              drawing.background(), drawing.foreground(),
                                                              choice.speed, document::PlayerLook::Normal,
-                                                             QApplication::font()))
+                                                             QGuiApplication::font()))
         .value_or(QByteArray());
 }
 
@@ -159,7 +159,7 @@ Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, 
     // this drawing. Drawn first with no image, then rendered once in the box
     // that its user size gives it.
     toolkit::Drawing drawing;
-    const QPalette palette = QApplication::palette();
+    const QPalette palette = QGuiApplication::palette();
     drawing.setColours(palette.color(QPalette::Window).rgba(), palette.color(QPalette::WindowText).rgba());
     document::showLesson(drawing, std::get<lesson::Lesson>(read));
     const QSizeF user(drawing.userWidth(), drawing.userHeight());
@@ -213,7 +213,7 @@ int runExport(char *program, const QString &lessonPath, const QByteArray &lesson
     qInstallMessageHandler(onlyFatal);
     int argc = 1;
     char *argv[] = {program, nullptr};
-    const QApplication application(argc, argv);
+    const QGuiApplication application(argc, argv);
     const Outcome outcome = exportLesson(lessonPath, lessonNative, output, outputNative, size, choice);
     if (outcome.status != kSucceeded)
         std::fprintf(stderr, "morvelta: %s\n", outcome.complaint.toLocal8Bit().constData());
