@@ -85,10 +85,11 @@ void Drawing::line(float x1, float y1, float x2, float y2)
 
 void Drawing::clear()
 {
-    ensureImage();
     m_model.clear();
     m_grouping = false;
-    m_raster.fill();
+    // An image still to be made will be made of nothing but the background.
+    if (!m_imageStale)
+        m_raster.fill();
     m_dirty.clear();
     m_wholeChanged = true;
     changed();
