@@ -14,8 +14,8 @@
 #include "document/tracingdata.h"
 #include "document/tracings.h"
 
-#include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPalette>
 
 #include <algorithm>
@@ -74,7 +74,7 @@ QByteArray animation(toolkit::Drawing &drawing, std::optional<QSize> /*size*/, c
     return toolkit::encodeGif(document::constructionAnimation(drawing.model(), *index, drawing.logicalSize(),
                                                              drawing.background(), drawing.foreground(),
                                                              choice.speed, document::PlayerLook::Normal,
-                                                             QApplication::font()))
+                                                             QGuiApplication::font()))
         .value_or(QByteArray());
 }
 
@@ -165,7 +165,7 @@ Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, 
     // own size; an animation's frames take the box that its user size gives
     // it, rendered once.
     toolkit::Drawing drawing;
-    const QPalette palette = QApplication::palette();
+    const QPalette palette = QGuiApplication::palette();
     drawing.setColours(palette.color(QPalette::Window).rgba(), palette.color(QPalette::WindowText).rgba());
     document::showLesson(drawing, std::get<lesson::Lesson>(read));
     const OutputFormat *format = formatOf(output);
@@ -222,7 +222,7 @@ int runExport(char *program, const QString &lessonPath, const QByteArray &lesson
     qInstallMessageHandler(onlyFatal);
     int argc = 1;
     char *argv[] = {program, nullptr};
-    const QApplication application(argc, argv);
+    const QGuiApplication application(argc, argv);
     const Outcome outcome = exportLesson(lessonPath, lessonNative, output, outputNative, size, choice, look);
     if (outcome.status != kSucceeded)
         std::fprintf(stderr, "morvelta: %s\n", outcome.complaint.toLocal8Bit().constData());

@@ -1,13 +1,10 @@
 #include "app/commandline.h"
+#include "app/desktopmodule.h"
 #include "app/export.h"
-#include "app/registry.h"
-#include "app/start.h"
 #include "document/texts.h"
-#include "toolkit/translation.h"
-
-#include <QApplication>
 
 #include <cstdio>
+#include <variant>
 
 int main(int argc, char *argv[])
 {
@@ -37,11 +34,12 @@ int main(int argc, char *argv[])
         return app::kFailed;
     }
 
-    QApplication application(argc, argv);
-    // All the program's words are Italian: Qt's own dialogs speak it too.
-    toolkit::speakItalian();
-    // Numbers follow the user's regional settings: QLocale() is the system locale.
-    app::Registry registry;
-    app::start(registry, invocation.lesson, invocation.lessonNative);
-    return QApplication::exec();
+    // The windows come from the desktop module: only a run that shows them
+    // loads the widget library.
+    const std::variant<app::DesktopEntry, QString> desktop = app::loadDesktop();
+    if (const auto *complaint = std::get_if<QString>(&desktop)) {
+        std::fprintf(stderr, "morvelta: %s\n", complaint->toLocal8Bit().constData());
+        return app::kFailed;
+    }
+    return std::get<app::DesktopEntry>(desktop)({&argc, argv, invocation.lesson, invocation.lessonNative});
 }

@@ -77,6 +77,15 @@ void deliverPosted()
     QCoreApplication::sendPostedEvents();
 }
 
+// The pixels the next paint of a drawing shows: a change that draws all of
+// it again makes them when they are first needed (toolkit/drawing.h), which
+// the window's paint does right after; here they are made as part of the
+// change, as they were before they waited.
+void madeToShow(toolkit::Drawing &drawing)
+{
+    benchmark::DoNotOptimize(drawing.image().constBits());
+}
+
 std::uint32_t backgroundOf(const toolkit::Surface &surface)
 {
     return surface.palette().color(surface.backgroundRole()).rgba();
@@ -585,6 +594,7 @@ void lessonOpening(benchmark::State &state, int tracings)
         const lesson::ReadResult read = lesson::read(file);
         document::showLesson(surface.drawing(), std::get<lesson::Lesson>(read));
         deliverPosted();
+        madeToShow(surface.drawing());
     }
     state.counters["bytes"] = static_cast<double>(file.size());
 }
@@ -619,6 +629,7 @@ void plotWindowHistory(benchmark::State &state, int tracings, Taken taken, Timed
         else
             form->redo();
         deliverPosted();
+        madeToShow(form->drawing());
     };
     for (auto _ : state) {
         if (timed == Timed::Redo) {
@@ -685,6 +696,7 @@ void tracingListChange(benchmark::State &state, ListChange change)
         else
             emit list.deletionWanted(entry);
         deliverPosted();
+        madeToShow(form->drawing());
         state.PauseTiming();
         const bool done = change == ListChange::Hide ? hidden() : form->drawing().model().groupCount() == groups - 1;
         if (change == ListChange::Hide)
@@ -692,6 +704,7 @@ void tracingListChange(benchmark::State &state, ListChange change)
         else
             form->undo();
         deliverPosted();
+        madeToShow(form->drawing());
         state.ResumeTiming();
         if (!done || hidden() || form->drawing().model().groupCount() != groups) {
             state.SkipWithError("the list did not change the drawing");

@@ -67,28 +67,6 @@ void copyPicture(const toolkit::Drawing &shown, const toolkit::PictureText &text
     toolkit::copyDrawing(made, text);
 }
 
-toolkit::Printed printPicture(const toolkit::Drawing &shown, const toolkit::PictureText &text, double pixelAspect,
-                              const QString &caption)
-{
-    if (text.view() == toolkit::kWholeField)
-        return toolkit::printDrawing(shown, text, pixelAspect, caption);
-    toolkit::Drawing made;
-    drawPicture(made, shown, text, std::nullopt, false);
-    return toolkit::printDrawing(made, text, 1, caption);
-}
-
-bool previewPicture(const toolkit::Drawing &shown, const toolkit::PictureText &text, double pixelAspect,
-                    const QString &caption, toolkit::PageOptions *options)
-{
-    if (options != nullptr)
-        return toolkit::previewDrawing(shown, text, pixelAspect, caption, options);
-    if (text.view() == toolkit::kWholeField)
-        return toolkit::previewDrawing(shown, text, pixelAspect, caption);
-    toolkit::Drawing made;
-    drawPicture(made, shown, text, std::nullopt, false);
-    return toolkit::previewDrawing(made, text, 1, caption);
-}
-
 toolkit::DrawingPage picturePage(const toolkit::Drawing &shown, const toolkit::PictureText &text, double pixelAspect)
 {
     if (text.view() == toolkit::kWholeField)

@@ -40,16 +40,10 @@ toolkit::WriteResult savePicture(const toolkit::Drawing &shown, const QString &p
 // The PNG's picture on the clipboard, carrying its text.
 void copyPicture(const toolkit::Drawing &shown, const toolkit::PictureText &text);
 
-// The printed page and the preview. Framed on the curves, the page holds the
-// frame in the proportions of its user units, as the saved PDF does; the
-// whole field keeps the page of the window as it shows it, the screen's
-// pixel aspect with it.
-toolkit::Printed printPicture(const toolkit::Drawing &shown, const toolkit::PictureText &text, double pixelAspect,
-                              const QString &caption);
-// With options, the preview's page is theirs (toolkit::previewDrawing).
-bool previewPicture(const toolkit::Drawing &shown, const toolkit::PictureText &text, double pixelAspect,
-                    const QString &caption, toolkit::PageOptions *options = nullptr);
-// The page that printPicture prints.
+// The page printed and previewed. Framed on the curves, it holds the frame in
+// the proportions of its user units, as the saved PDF does; the whole field
+// keeps the page of the window as it shows it, the screen's pixel aspect with
+// it.
 toolkit::DrawingPage picturePage(const toolkit::Drawing &shown, const toolkit::PictureText &text, double pixelAspect);
 
 } // namespace document

@@ -602,4 +602,14 @@ QString saveChangesQuestion(const QString &lessonName)
     return QStringLiteral("Salvare le modifiche alla lezione «%1»?").arg(lessonName);
 }
 
+QString windowsMissing(const QString &module)
+{
+    return QStringLiteral("impossibile aprire le finestre: manca il file %1").arg(module);
+}
+
+QString windowsNotLoaded(const QString &module, const QString &why)
+{
+    return QStringLiteral("impossibile aprire le finestre dal file %1: %2").arg(module, why);
+}
+
 } // namespace document::text

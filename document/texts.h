@@ -266,4 +266,9 @@ inline const QString kCalibrationOk = QStringLiteral("OK");
 inline const QString kCalibrationCancel = QStringLiteral("Annulla");
 inline const QString kCalibrationBar = QStringLiteral("rapporto tra la scala verticale e quella orizzontale");
 
+// The windows come from a module at a fixed place beside the program; when it
+// is missing or cannot be loaded, the program says so in one line.
+QString windowsMissing(const QString &module);
+QString windowsNotLoaded(const QString &module, const QString &why);
+
 } // namespace document::text

@@ -65,6 +65,7 @@ void Drawing::point(float x, float y, int paletteIndex, std::uint16_t label)
         ++m_refused;
         return;
     }
+    ensureImage();
     if (!goesOnInOpenGroup())
         prepareGroup();
     const bool inPalette = paletteIndex >= 0 && paletteIndex < kPaletteSize;
@@ -81,6 +82,7 @@ void Drawing::line(float x1, float y1, float x2, float y2)
         ++m_refused;
         return;
     }
+    ensureImage();
     if (!goesOnInOpenGroup())
         prepareGroup();
     const Line line{x1, y1, x2, y2, m_foreground, 0, static_cast<std::uint8_t>(m_pen)};
@@ -93,7 +95,9 @@ void Drawing::clear()
 {
     m_model.clear();
     m_grouping = false;
-    m_raster.fill();
+    // An image still to be made will be made of nothing but the background.
+    if (!m_imageStale)
+        m_raster.fill();
     m_dirty.clear();
     m_wholeChanged = true;
     changed();
@@ -130,6 +134,7 @@ void Drawing::setHidden(std::size_t index, bool hidden)
 
 void Drawing::setShownDots(std::size_t index, std::size_t count)
 {
+    ensureImage();
     const DrawingModel::Entry &entry = m_model.entries().at(index);
     const std::vector<Dot> &dots = entry.group->dots();
     const std::size_t before = std::min(entry.shownDots, dots.size());
@@ -180,6 +185,7 @@ void Drawing::setShownDots(std::size_t index, std::size_t count)
 
 std::optional<Drawing::DotPlace> Drawing::dotAt(QPoint logical) const
 {
+    ensureImage();
     // The device pixel under the middle of the logical one.
     const QPointF middle = (QPointF(logical) + QPointF(0.5, 0.5)) * m_ratio;
     const QPoint pixel(static_cast<int>(std::floor(middle.x())), static_cast<int>(std::floor(middle.y())));
@@ -212,6 +218,7 @@ void Drawing::insert(std::size_t index, DrawingModel::Entry entry)
 std::vector<DrawingModel::Entry> Drawing::replace(std::size_t first, std::size_t count,
                                                   std::vector<DrawingModel::Entry> entries)
 {
+    ensureImage();
     const std::vector<DrawingModel::Entry> &now = m_model.entries();
     first = std::min(first, now.size());
     count = std::min(count, now.size() - first);
@@ -307,11 +314,17 @@ void Drawing::renderAll()
 {
     m_under.reset();
     const QSize pixels = Rasterizer::devicePixels(m_logical, m_ratio);
-    m_raster.reset(pixels, m_ratio, m_background);
     m_dirty.reset((QSizeF(pixels) / m_ratio).toSize().expandedTo(QSize(1, 1)), m_ratio);
-    m_raster.draw(m_model);
+    m_imageStale = true;
     m_wholeChanged = true;
     changed();
+}
+
+void Drawing::renderImage() const
+{
+    m_imageStale = false;
+    m_raster.reset(Rasterizer::devicePixels(m_logical, m_ratio), m_ratio, m_background);
+    m_raster.draw(m_model);
 }
 
 void Drawing::changed()

@@ -102,11 +102,23 @@ public:
     std::size_t dropCovered();
 
     // The backing image, in device pixels. The caller may keep a copy.
-    const QImage &image() { return m_raster.image(); }
-    bool isOpaque() const { return m_raster.isOpaque(); }
+    const QImage &image()
+    {
+        ensureImage();
+        return m_raster.image();
+    }
+    bool isOpaque() const
+    {
+        ensureImage();
+        return m_raster.isOpaque();
+    }
     qreal pixelRatio() const { return m_ratio; }
     // The device pixels of a user point under the present user size.
-    QPointF toPixels(float x, float y) const { return m_raster.toPixels(m_size, x, y); }
+    QPointF toPixels(float x, float y) const
+    {
+        ensureImage();
+        return m_raster.toPixels(m_size, x, y);
+    }
 
     // The topmost dot shown whose square covers a logical pixel: its
     // group's place in the model and its place in the group.
@@ -146,11 +158,24 @@ private:
     void prepareGroup();
     void drawOnTop(const DrawingModel::Entry &entry);
     void uncover(std::size_t index, const std::vector<QRect> &areas);
+    // Everything drawn again: the changed region is the whole at once, the
+    // pixels are made when next needed (ensureImage), so that a drawing only
+    // written as vectors or numbers (the command line's SVG, PDF, CSV) never
+    // fills an image. Whatever reads or draws on the image makes it first.
     void renderAll();
+    void ensureImage() const
+    {
+        if (m_imageStale)
+            renderImage();
+    }
+    void renderImage() const;
     void changed();
 
     DrawingModel m_model;
-    Rasterizer m_raster;
+    // The image is a cache of the model's pixels: made on demand, also from
+    // the const members that read it.
+    mutable Rasterizer m_raster;
+    mutable bool m_imageStale = false;
     DirtyRegion m_dirty;
     UserSize m_size;
     bool m_sizePlaceable = false;

@@ -2,10 +2,10 @@
 
 #include "toolkit/drawing.h"
 #include "toolkit/legendband.h"
+#include "toolkit/pagesetup.h"
 #include "toolkit/pdfrecords.h"
 #include "toolkit/picturefit.h"
 #include "toolkit/pngfile.h"
-#include "toolkit/savedialog.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -14,7 +14,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QStringList>
 
 #include <algorithm>
@@ -33,26 +32,23 @@ QPageSize regionalPaper()
 // printers need.
 const QMarginsF kPageMargins(10, 10, 10, 10);
 
+} // namespace
+
 void setUpPage(QPagedPaintDevice &device, const DrawingPage &page)
 {
     device.setPageOrientation(page.orientation());
     device.setPageMargins(kPageMargins, QPageLayout::Millimeter);
 }
 
-// What the print dialog starts from; a PDF printed to a file takes the title
-// and the creator too.
-void setUpPrinter(QPrinter &printer, const DrawingPage &page, const PictureText &text)
-{
-    printer.setDocName(text.title);
-    printer.setCreator(text.software);
-    setUpPage(printer, page);
-}
+namespace {
 
 std::function<void(const PictureText &)> &watcher()
 {
     static std::function<void(const PictureText &)> watching;
     return watching;
 }
+
+} // namespace
 
 void madeWith(const PictureText &text)
 {
@@ -67,6 +63,8 @@ DrawingPage pageOf(const Drawing &drawing, const PictureText &text, double pixel
     page.pageNumber = text.pageNumber;
     return page;
 }
+
+namespace {
 
 // What a PNG of the drawing says of itself.
 PngText pngText(const PictureText &text)
@@ -220,43 +218,6 @@ void copyDrawing(Drawing &drawing, const PictureText &text)
 {
     madeWith(text);
     QGuiApplication::clipboard()->setImage(drawingImage(drawing, text));
-}
-
-Printed printDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption)
-{
-    const DrawingPage page = pageOf(drawing, text, pixelAspect);
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPrinter(printer, page, text);
-    if (!askPrinter(printer, caption))
-        return Printed::Cancelled;
-    madeWith(text);
-    if (!paintPages(printer, page) || printer.printerState() == QPrinter::Error)
-        return Printed::Failed;
-    return Printed::Done;
-}
-
-bool previewDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption,
-                    PageOptions *options)
-{
-    DrawingPage page = options != nullptr ? options->page(options->shown) : pageOf(drawing, text, pixelAspect);
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPrinter(printer, page, text);
-    // The preview paints the page for itself, made anew when an option has
-    // changed, and on the printer when the user prints from it.
-    DialogOptions made = options != nullptr ? options->shown : DialogOptions();
-    bool painted = true;
-    const auto paint = [&](QPrinter &pages) {
-        if (options == nullptr) {
-            madeWith(text);
-        } else if (options->shown != made) {
-            page = options->page(options->shown);
-            made = options->shown;
-        }
-        if (!paintPages(pages, page) || pages.printerState() == QPrinter::Error)
-            painted = false;
-    };
-    showPreview(printer, caption, paint, options != nullptr ? &options->shown : nullptr);
-    return painted;
 }
 
 } // namespace toolkit

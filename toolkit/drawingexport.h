@@ -97,6 +97,8 @@ enum class Printed { Done, Cancelled, Failed };
 // Asks the current dialog (toolkit/savedialog.h) for a printer, landscape
 // already chosen for a drawing wider than tall, and prints the page there.
 Printed printDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption);
+// The same for a page made already (drawingPage).
+Printed printPage(const DrawingPage &page, const PictureText &text, const QString &caption);
 
 // Sees the text of every picture and page made of a drawing (a file's bytes,
 // the clipboard's copy, a printed or previewed page) as it is made; none by

@@ -1,6 +1,6 @@
 #include "toolkit/gifwriter.h"
 
-#include "toolkit/savedialog.h"
+#include "toolkit/safefile.h"
 
 #include <gif_lib.h>
 
@@ -297,7 +297,7 @@ std::optional<QByteArray> encodeGif(const Animation &animation)
 bool saveGif(const QString &path, const Animation &animation)
 {
     const std::optional<QByteArray> bytes = encodeGif(animation);
-    return bytes && saveFile(path, *bytes);
+    return bytes && writeWhole(path, *bytes);
 }
 
 } // namespace toolkit

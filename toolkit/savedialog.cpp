@@ -1,6 +1,7 @@
 #include "toolkit/savedialog.h"
 
 #include "toolkit/messagebox.h"
+#include "toolkit/optionsrow.h"
 #include "toolkit/settings.h"
 
 #include <QApplication>

@@ -411,9 +411,9 @@ void Form4::saveAnimation()
 
 void Form4::print()
 {
-    const toolkit::Printed printed =
-        document::printPicture(drawing(), picture(pictureChoice(document::PictureUse::Page)),
-                               toolkit::pixelAspect(surface().screen()), text::kPrintCaption);
+    const toolkit::PictureText page = picture(pictureChoice(document::PictureUse::Page));
+    const toolkit::Printed printed = toolkit::printPage(
+        document::picturePage(drawing(), page, toolkit::pixelAspect(surface().screen())), page, text::kPrintCaption);
     if (printed == toolkit::Printed::Failed)
         tell(text::kNotPrinted);
 }
@@ -427,8 +427,8 @@ void Form4::printPreview()
     toolkit::PageOptions options{choices.pageOptions(), [&](const toolkit::DialogOptions &shown) {
                                      return document::picturePage(drawing(), picture(choices.pageChoice(shown)), aspect);
                                  }};
-    const bool printed = document::previewPicture(drawing(), picture(choices.forUse(document::PictureUse::Page)),
-                                                  aspect, text::kPrintPreviewCaption, &options);
+    const bool printed = toolkit::previewDrawing(drawing(), picture(choices.forUse(document::PictureUse::Page)),
+                                                 aspect, text::kPrintPreviewCaption, &options);
     const document::PictureChoices before = choices;
     choices.takePageOptions(options.shown);
     if (choices != before)

@@ -2,7 +2,7 @@
 // with the file chosen, and a dialog cancelled leaves them as they were.
 
 #include "support.h"
-#include "toolkit/dialogoptions.h"
+#include "toolkit/optionsrow.h"
 #include "toolkit/savedialog.h"
 
 #include <QTemporaryDir>

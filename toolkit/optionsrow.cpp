@@ -1,4 +1,4 @@
-#include "toolkit/dialogoptions.h"
+#include "toolkit/optionsrow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
