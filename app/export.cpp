@@ -260,6 +260,10 @@ int runExport(char *program, const QString &lessonPath, const QByteArray &lesson
     // No text, no application: nothing of Qt's platform is started.
     if (!needsApplication(format, look)) {
         QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+        // Qt's own PNG writer makes the file; with its plugins' folder
+        // searched, the image writer would load every image format plugin
+        // there (JPEG, GIF, icons…) to ask each whether it writes PNG.
+        QCoreApplication::setLibraryPaths({});
         const Outcome outcome = exportLesson(lessonPath, lessonNative, output, outputNative, size, choice, look);
         report(outcome);
         leave(outcome.status);
