@@ -81,11 +81,13 @@ Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, 
                      const QByteArray &outputNative, std::optional<QSize> size,
                      const AnimationChoice &choice = {}, const toolkit::PictureChoice &look = {});
 
-// The whole run of an export from the command line: on the offscreen
-// platform whatever the environment says, with nothing printed on success and
-// one line on standard error on failure. Returns the exit status; or, when
-// the export has used no font, ends the process with it at once, without
-// taking Qt down.
+// The whole run of an export from the command line, with nothing printed on
+// success and one line on standard error on failure: one that draws text on
+// the offscreen platform whatever the environment says; one that draws none
+// (a PNG, an SVG or a table without a legend) with no application object,
+// the same bytes, unless the environment could give that platform other
+// colours or another resolution. Returns the exit status; or, when the export
+// has used no font, ends the process with it at once, without taking Qt down.
 int runExport(char *program, const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
               const QByteArray &outputNative, std::optional<QSize> size, const AnimationChoice &choice = {},
               const toolkit::PictureChoice &look = {});
