@@ -222,7 +222,7 @@ QByteArray withSubjectAppended(const QByteArray &pdf, const QString &subject)
 
 QByteArray withSubject(const QByteArray &pdf, const QString &subject)
 {
-    const QByteArray appended = withSubjectAppended(pdf, subject);
+    QByteArray appended = withSubjectAppended(pdf, subject);
     if (!appended.isEmpty())
         return appended;
     const Qpdf &q = qpdf();
