@@ -88,6 +88,14 @@ void onlyFatal(QtMsgType type, const QMessageLogContext &context, const QString 
 
 } // namespace
 
+ScreenColours screenColours()
+{
+    if (qGuiApp == nullptr)
+        return {};
+    const QPalette palette = QGuiApplication::palette();
+    return {palette.color(QPalette::Window).rgba(), palette.color(QPalette::WindowText).rgba()};
+}
+
 const std::vector<OutputFormat> &outputFormats()
 {
     static const std::vector<OutputFormat> formats = {
@@ -165,8 +173,8 @@ Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, 
     // own size; an animation's frames take the box that its user size gives
     // it, rendered once.
     toolkit::Drawing drawing;
-    const QPalette palette = QGuiApplication::palette();
-    drawing.setColours(palette.color(QPalette::Window).rgba(), palette.color(QPalette::WindowText).rgba());
+    const ScreenColours colours = screenColours();
+    drawing.setColours(colours.window, colours.text);
     document::showLesson(drawing, std::get<lesson::Lesson>(read));
     const OutputFormat *format = formatOf(output);
     if (format->contents == animation) {
@@ -210,26 +218,67 @@ namespace {
     std::_Exit(status);
 }
 
+// Whether the export needs Qt's application object, and with it the
+// platform plugin and the fonts: whatever draws text does (a PDF's lines, an
+// animation's labels, a legend). A picture without text, or a table, needs
+// none: it takes the offscreen platform's colours (screenColours()) and its
+// 96 dots an inch, which a PNG records; unless the environment names what
+// could give that platform other colours or another resolution (a platform
+// theme, a sandbox's portal, a forced resolution or scale), which only the
+// application would take.
+bool needsApplication(const OutputFormat *format, const toolkit::PictureChoice &look)
+{
+    if (format == nullptr)
+        return false; // refused before anything is drawn
+    if (format->usesFonts || look.legend)
+        return true;
+    for (const char *name : {"QT_QPA_PLATFORMTHEME", "QT_FONT_DPI", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                             "QT_ENABLE_HIGHDPI_SCALING", "QT_USE_PHYSICAL_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY",
+                             "QT_DPI_ADJUSTMENT_POLICY", "SNAP"}) {
+        if (qEnvironmentVariableIsSet(name))
+            return true;
+    }
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return QFileInfo::exists(QStringLiteral("/.flatpak-info")) ||
+           (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/flatpak-info")));
+}
+
+void report(const Outcome &outcome)
+{
+    if (outcome.status != kSucceeded)
+        std::fprintf(stderr, "morvelta: %s\n", outcome.complaint.toLocal8Bit().constData());
+}
+
 } // namespace
 
 int runExport(char *program, const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
               const QByteArray &outputNative, std::optional<QSize> size, const AnimationChoice &choice,
               const toolkit::PictureChoice &look)
 {
+    qInstallMessageHandler(onlyFatal);
+    const OutputFormat *format = formatOf(output);
+    // No text, no application: nothing of Qt's platform is started.
+    if (!needsApplication(format, look)) {
+        QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+        // Qt's own PNG writer makes the file; with its plugins' folder
+        // searched, the image writer would load every image format plugin
+        // there (JPEG, GIF, icons…) to ask each whether it writes PNG.
+        QCoreApplication::setLibraryPaths({});
+        const Outcome outcome = exportLesson(lessonPath, lessonNative, output, outputNative, size, choice, look);
+        report(outcome);
+        leave(outcome.status);
+    }
     // No window and no display: the offscreen platform, and none of Qt's own
     // options, which could name another.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(onlyFatal);
     int argc = 1;
     char *argv[] = {program, nullptr};
     const QGuiApplication application(argc, argv);
     const Outcome outcome = exportLesson(lessonPath, lessonNative, output, outputNative, size, choice, look);
-    if (outcome.status != kSucceeded)
-        std::fprintf(stderr, "morvelta: %s\n", outcome.complaint.toLocal8Bit().constData());
+    report(outcome);
     // A PDF's lines have started fontconfig, and so has a legend's band:
     // taking Qt down frees what it holds.
-    const OutputFormat *format = formatOf(output);
-    if (format == nullptr || !(format->usesFonts || look.legend))
+    if (!(format->usesFonts || look.legend))
         leave(outcome.status);
     return outcome.status;
 }

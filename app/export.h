@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRgb>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,16 @@ struct OutputFormat {
 };
 
 const std::vector<OutputFormat> &outputFormats();
+
+// The colours the plot window's drawing takes from the application's palette:
+// its window and its text. With no application object, those the offscreen
+// platform's palette gives (the window #efefef, the text black), which an
+// export run on it would take.
+struct ScreenColours {
+    QRgb window = 0xffefefefU;
+    QRgb text = 0xff000000U;
+};
+ScreenColours screenColours();
 // The suffixes that can be written today.
 QStringList writableSuffixes();
 // What is wrong with writing to this output, if anything.
@@ -57,8 +68,9 @@ struct Outcome {
 // saves it, and opens no window: in a picture of the lesson's proportions
 // (one user unit as long across as down), or centred in one of the size asked
 // for, those proportions kept; a picture as the look asks (framing,
-// background, legend). It needs the
-// application object, whose palette the plot window's drawing takes. Only a
+// background, legend). The drawing takes the screen's colours
+// (screenColours()); an export that draws text (a PDF's lines, an
+// animation's labels, a legend) needs the application object. Only a
 // plain file is read; an output that exists and is not a plain file, or that
 // is the lesson itself (through any name or link), is refused. On failure no
 // file is left, not even a part of one, and one that was there is as it was.
@@ -69,11 +81,13 @@ Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, 
                      const QByteArray &outputNative, std::optional<QSize> size,
                      const AnimationChoice &choice = {}, const toolkit::PictureChoice &look = {});
 
-// The whole run of an export from the command line: on the offscreen
-// platform whatever the environment says, with nothing printed on success and
-// one line on standard error on failure. Returns the exit status; or, when
-// the export has used no font, ends the process with it at once, without
-// taking Qt down.
+// The whole run of an export from the command line, with nothing printed on
+// success and one line on standard error on failure: one that draws text on
+// the offscreen platform whatever the environment says; one that draws none
+// (a PNG, an SVG or a table without a legend) with no application object,
+// the same bytes, unless the environment could give that platform other
+// colours or another resolution. Returns the exit status; or, when the export
+// has used no font, ends the process with it at once, without taking Qt down.
 int runExport(char *program, const QString &lessonPath, const QByteArray &lessonNative, const QString &output,
               const QByteArray &outputNative, std::optional<QSize> size, const AnimationChoice &choice = {},
               const toolkit::PictureChoice &look = {});

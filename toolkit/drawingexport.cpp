@@ -148,8 +148,9 @@ QByteArray drawingAsPdf(const DrawingPage &page, const PictureText &text)
             return {};
     }
     // Qt's writer gives the document information a title and a creator but
-    // no subject: qpdf adds it, so that readers that show only that
-    // dictionary see the description too.
+    // no subject: an update after the document adds it (toolkit/
+    // pdfrecords.h), so that readers that show only that dictionary see the
+    // description too.
     const QString subject = text.description();
     return subject.isEmpty() ? buffer.data() : withSubject(buffer.data(), subject);
 }

@@ -3,6 +3,7 @@
 #include <QXmlStreamWriter>
 
 #include <QLibrary>
+#include <QRegularExpression>
 
 #include <qpdf/qpdf-c.h>
 
@@ -60,10 +61,11 @@ QByteArray xmpPacket(const QString &title, const QString &description, const QSt
 
 namespace {
 
-// qpdf's C interface, loaded when a PDF first needs a subject: linked into
-// the program, qpdf and what it needs (gnutls, libjpeg) would be loaded at
-// every start, some 7 ms and 4 MB of an export of one tracing to PNG or SVG
-// (bench/export.sh).
+// qpdf's C interface, loaded only for a document that is not as Qt's writer
+// makes it: linked into the program, qpdf and what it needs (gnutls,
+// libjpeg) would be loaded at every start, some 7 ms and 4 MB of an export
+// of one tracing to PNG or SVG (bench/export.sh); loaded for every PDF, some
+// 10 ms and 4 MB of one.
 struct Qpdf {
     decltype(&qpdf_init) init = nullptr;
     decltype(&qpdf_cleanup) cleanup = nullptr;
@@ -126,8 +128,103 @@ const Qpdf &qpdf()
 
 } // namespace
 
+namespace {
+
+// A text string of a PDF's dictionary, UTF-16 with its byte order mark, in hex.
+QByteArray textString(const QString &text)
+{
+    QByteArray hex = "<FEFF";
+    for (const QChar c : text)
+        hex += QByteArray::number(c.unicode() + 0x10000, 16).mid(1).toUpper();
+    return hex + '>';
+}
+
+// The number after a key of a dictionary's text ("/Size 17"), or its
+// reference's two ("/Info 3 0 R"), empty when the key is not there.
+QList<QByteArray> valueOf(const QByteArray &dictionary, const char *pattern)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QString::fromLatin1(pattern)).match(QString::fromLatin1(dictionary));
+    QList<QByteArray> values;
+    for (int i = 1; i <= match.lastCapturedIndex(); ++i)
+        values << match.captured(i).toLatin1();
+    return values;
+}
+
+// Where the cross-reference table that starts at this offset puts an object,
+// or -1.
+qsizetype objectOffset(const QByteArray &pdf, qsizetype table, long long number)
+{
+    if (!pdf.mid(table, 4).startsWith("xref"))
+        return -1;
+    qsizetype at = pdf.indexOf('\n', table) + 1;
+    while (at > 0 && at < pdf.size() && !pdf.mid(at, 7).startsWith("trailer")) {
+        const qsizetype end = pdf.indexOf('\n', at);
+        const QList<QByteArray> range = pdf.mid(at, end - at).trimmed().split(' ');
+        bool first = false;
+        bool count = false;
+        const long long start = range.value(0).toLongLong(&first);
+        const long long entries = range.value(1).toLongLong(&count);
+        if (end < 0 || range.size() != 2 || !first || !count)
+            return -1;
+        at = end + 1;
+        if (number >= start && number < start + entries) {
+            const QByteArray entry = pdf.mid(at + (number - start) * 20, 20);
+            bool read = false;
+            const qsizetype offset = entry.left(10).toLongLong(&read);
+            return read && entry.mid(17, 1) == "n" ? offset : -1;
+        }
+        at += entries * 20;
+    }
+    return -1;
+}
+
+// The document with an update after it, as a PDF may carry: the information
+// dictionary again, with the subject, under the same number, and a
+// cross-reference section and a trailer for it. What Qt wrote stays as it is,
+// byte for byte; empty when the document is not as Qt's writer makes it.
+QByteArray withSubjectAppended(const QByteArray &pdf, const QString &subject)
+{
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    const qsizetype trailer = startxref < 0 ? -1 : pdf.lastIndexOf("trailer", startxref);
+    if (trailer < 0 || !pdf.endsWith('\n'))
+        return {};
+    const QByteArray dictionary = pdf.mid(trailer, startxref - trailer);
+    bool read = false;
+    const qsizetype previous = pdf.mid(startxref + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&read);
+    const QList<QByteArray> info = valueOf(dictionary, R"(/Info\s+(\d+)\s+(\d+)\s+R)");
+    const QList<QByteArray> root = valueOf(dictionary, R"(/Root\s+(\d+)\s+(\d+)\s+R)");
+    const QList<QByteArray> size = valueOf(dictionary, R"(/Size\s+(\d+))");
+    if (!read || info.size() != 2 || root.size() != 2 || size.size() != 1)
+        return {};
+    const qsizetype object = objectOffset(pdf, previous, info[0].toLongLong());
+    const QByteArray opening = info[0] + ' ' + info[1] + " obj";
+    if (object < 0 || !pdf.mid(object, opening.size()).startsWith(opening))
+        return {};
+    const qsizetype close = pdf.indexOf("endobj", object);
+    const QByteArray body = close < 0 ? QByteArray() : pdf.mid(object + opening.size(), close - object - opening.size()).trimmed();
+    if (!body.startsWith("<<") || !body.endsWith(">>"))
+        return {};
+
+    QByteArray update = pdf;
+    const qsizetype updated = update.size();
+    update += opening + '\n' + body.chopped(2) + "/Subject " + textString(subject) + "\n>>\nendobj\n";
+    const qsizetype table = update.size();
+    update += "xref\n" + info[0] + " 1\n" + QByteArray::number(updated).rightJustified(10, '0') + ' ' +
+              info[1].rightJustified(5, '0') + " n \n";
+    update += "trailer\n<<\n/Size " + size[0] + "\n/Info " + info[0] + ' ' + info[1] + " R\n/Root " + root[0] + ' ' +
+              root[1] + " R\n/Prev " + QByteArray::number(previous) + "\n>>\nstartxref\n" +
+              QByteArray::number(table) + "\n%%EOF\n";
+    return update;
+}
+
+} // namespace
+
 QByteArray withSubject(const QByteArray &pdf, const QString &subject)
 {
+    QByteArray appended = withSubjectAppended(pdf, subject);
+    if (!appended.isEmpty())
+        return appended;
     const Qpdf &q = qpdf();
     if (!q.loaded)
         return {};

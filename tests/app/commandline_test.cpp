@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -214,11 +215,13 @@ struct Ran {
     QByteArray err;
 };
 
-Ran runProgram(const QStringList &arguments)
+Ran runProgram(const QStringList &arguments, const QStringList &extraEnvironment = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"})
         environment.remove(QLatin1String(name));
+    for (const QString &setting : extraEnvironment)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     // The regional settings of the tests' own windows: the lines under a
     // picture write their numbers that way.
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("it_IT.UTF-8"));
@@ -369,6 +372,57 @@ TEST_F(ExportTest, TheNumbersAreTheFileThePlotWindowSaves)
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     EXPECT_EQ(contents(file("riga.csv")), saved);
 }
+
+// An export that draws no text runs without Qt's application object; where
+// the environment names a platform theme it runs on the application, as an
+// export with text does (tests/app/desktopmodule_test.cpp shows which runs
+// start the platform). A theme that is not there leaves the offscreen
+// platform's own palette: both ways give the same bytes, for every choice.
+struct LightRow {
+    QString suffix;
+    QStringList options;
+};
+
+void PrintTo(const LightRow &row, std::ostream *out)
+{
+    *out << row.suffix.toStdString() << ' ' << row.options.join(QLatin1Char(' ')).toStdString();
+}
+
+std::vector<LightRow> lightRows()
+{
+    std::vector<LightRow> rows = {{QStringLiteral("csv"), {}}};
+    for (const char *suffix : {"png", "svg"}) {
+        for (const char *framing : {"", "--frame curves", "--frame field"}) {
+            for (const char *background : {"", "--background white", "--background screen"}) {
+                const QStringList options = words(framing) + words(background);
+                rows.push_back({QLatin1String(suffix), options});
+                rows.push_back({QLatin1String(suffix), options + words("--size 640x480")});
+            }
+        }
+    }
+    return rows;
+}
+
+class LightPathExport : public ExportTest, public testing::WithParamInterface<LightRow> {};
+
+TEST_P(LightPathExport, IsTheFileTheApplicationWrites)
+{
+    const LightRow &row = GetParam();
+    const QString light = file("leggera.") + row.suffix;
+    const QString full = file("piena.") + row.suffix;
+    const Ran withNone = runProgram(QStringList{QStringLiteral("--export"), light} + row.options + QStringList{lessonPath()});
+    ASSERT_EQ(withNone.status, 0) << withNone.err.toStdString();
+    EXPECT_TRUE(withNone.err.isEmpty()) << withNone.err.toStdString();
+    const Ran withApplication =
+        runProgram(QStringList{QStringLiteral("--export"), full} + row.options + QStringList{lessonPath()},
+                   {QStringLiteral("QT_QPA_PLATFORMTHEME=nessuno")});
+    ASSERT_EQ(withApplication.status, 0) << withApplication.err.toStdString();
+    const QByteArray expected = contents(full);
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_TRUE(contents(light) == expected) << "the files differ: " << light.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachChoice, LightPathExport, testing::ValuesIn(lightRows()));
 
 TEST_F(ExportTest, TheAnimationIsTheFileThePlotWindowSavesWithNoDisplay)
 {

@@ -109,6 +109,64 @@ TEST_P(LightExport, IsWrittenWithoutTheWidgetLibrary)
 
 INSTANTIATE_TEST_SUITE_P(EachFormat, LightExport, testing::Values("png", "svg", "pdf", "csv", "gif"));
 
+// Which exports start Qt's platform (the offscreen plugin, its fonts): only
+// those that draw text, or that run where the environment could give the
+// platform other colours or another resolution than the picture takes
+// without it.
+struct PlatformRow {
+    const char *what;
+    const char *suffix;
+    const char *options;     // separated by spaces
+    const char *environment; // NAME=VALUE, or nothing
+    bool platform;           // the offscreen plugin is loaded
+};
+
+void PrintTo(const PlatformRow &row, std::ostream *out)
+{
+    *out << row.what;
+}
+
+class ExportPlatform : public testing::TestWithParam<PlatformRow> {};
+
+TEST_P(ExportPlatform, IsStartedOnlyForText)
+{
+    const PlatformRow &row = GetParam();
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString lessonPath = writeLesson(folder);
+    const QString output = folder.filePath(QStringLiteral("disegno.") + QLatin1String(row.suffix));
+    const QStringList arguments = QStringList{QStringLiteral("--export"), output} +
+                                  QString::fromLatin1(row.options).split(u' ', Qt::SkipEmptyParts) +
+                                  QStringList{lessonPath};
+    const QStringList environment = QString::fromLatin1(row.environment).split(u' ', Qt::SkipEmptyParts);
+    const Ran ran = run(QStringLiteral(MORVELTA_PROGRAM), arguments, folder, {}, environment);
+    EXPECT_EQ(ran.status, 0) << ran.err.toStdString();
+    EXPECT_GT(QFileInfo(output).size(), 0);
+    ASSERT_TRUE(loads(ran, "libQt6Gui.so")) << ran.loaded.left(2000).toStdString();
+    EXPECT_EQ(loads(ran, "libqoffscreen.so"), row.platform);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKind, ExportPlatform,
+    testing::Values(
+        PlatformRow{.what = "a PNG", .suffix = "png", .options = "", .environment = "", .platform = false},
+        PlatformRow{.what = "a PNG of the field on the screen's background, at a size", .suffix = "png",
+                    .options = "--frame field --background screen --size 640x480",
+                    .environment = "", .platform = false},
+        PlatformRow{.what = "an SVG", .suffix = "svg", .options = "--background screen", .environment = "",
+                    .platform = false},
+        PlatformRow{.what = "a table", .suffix = "csv", .options = "", .environment = "", .platform = false},
+        PlatformRow{.what = "a PNG with its legend", .suffix = "png", .options = "--legend", .environment = "",
+                    .platform = true},
+        PlatformRow{.what = "an SVG with its legend", .suffix = "svg", .options = "--legend", .environment = "",
+                    .platform = true},
+        PlatformRow{.what = "a PDF", .suffix = "pdf", .options = "", .environment = "", .platform = true},
+        PlatformRow{.what = "an animation", .suffix = "gif", .options = "", .environment = "", .platform = true},
+        PlatformRow{.what = "a PNG where a platform theme is named", .suffix = "png", .options = "",
+                    .environment = "QT_QPA_PLATFORMTHEME=nessuno", .platform = true},
+        PlatformRow{.what = "an SVG at a forced resolution", .suffix = "svg", .options = "",
+                    .environment = "QT_FONT_DPI=120", .platform = true}));
+
 // The program copied into a folder of its own, bin/morvelta, with the module
 // where that copy looks for it (MORVELTA_MODULE_FROM_PROGRAM from bin/) or not.
 class DesktopModule : public testing::Test {

@@ -10,9 +10,13 @@
 #include "toolkit/drawing.h"
 #include "toolkit/drawingexport.h"
 #include "toolkit/palette.h"
+#include "toolkit/pdfrecords.h"
 #include "toolkit/savedialog.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -370,6 +374,45 @@ TEST_F(DrawingPageTest, ThePdfNamesItsTitleCreatorAndSubject)
         EXPECT_EQ(meta.value(QStringLiteral("dc:creator")).toStdString(), "Programma 1.2.3");
         EXPECT_EQ(meta.value(QStringLiteral("xmp:CreatorTool")).toStdString(), "Programma 1.2.3");
         // The amended document still reads whole.
+        EXPECT_FALSE(pdfPage(path, 1, 30).isNull());
+    }
+}
+
+// The subject is added after what Qt's writer wrote, which stays as it is,
+// byte for byte; a document in another form is written anew with it.
+TEST(PdfSubject, FollowsQtsDocumentAndLeavesItAsItIs)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(QStringLiteral("Titolo"));
+        QPainter painter(&writer);
+        painter.fillRect(QRect(10, 10, 100, 100), Qt::red);
+    }
+    const QByteArray qts = buffer.data();
+    const QString subject = QStringLiteral("prima (riga) \\ à\nseconda \U0001F600");
+    // A document with no information dictionary, as another writer may make it.
+    const QByteArray other = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                             "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+                             "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>\nendobj\n"
+                             "trailer\n<< /Size 4 /Root 1 0 R >>\n%%EOF\n";
+    for (const QByteArray &document : {qts, other}) {
+        SCOPED_TRACE(document == qts ? "Qt's document" : "another writer's");
+        const QByteArray amended = toolkit::withSubject(document, subject);
+        ASSERT_FALSE(amended.isEmpty());
+        EXPECT_EQ(amended.startsWith(document), document == qts);
+        const QString path = folder.filePath(QStringLiteral("documento.pdf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(amended);
+        file.close();
+        const QMap<QString, QString> info = pdfInfo(path);
+        EXPECT_EQ(info.value(QStringLiteral("Subject")).toStdString(), subject.toStdString());
+        EXPECT_EQ(info.value(QStringLiteral("Pages")).toStdString(), "1");
+        EXPECT_EQ(info.value(QStringLiteral("Title")).toStdString(), document == qts ? "Titolo" : "");
         EXPECT_FALSE(pdfPage(path, 1, 30).isNull());
     }
 }
