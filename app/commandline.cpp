@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/export.h"
+#include "document/picturechoices.h"
 #include "document/texts.h"
 
 #include <QCommandLineParser>
@@ -229,22 +230,16 @@ Invocation parseCommandLine(const QStringList &arguments, const QList<QByteArray
             return wrongUsage(document::text::kPictureOptionsNotForFormat);
     }
     if (parser.isSet(frame)) {
-        const QString value = parser.value(frame);
-        if (value == QLatin1String("curves"))
-            invocation.picture.framing = toolkit::Framing::Curves;
-        else if (value == QLatin1String("field"))
-            invocation.picture.framing = toolkit::Framing::Field;
-        else
-            return wrongUsage(document::text::badFrame(value));
+        const std::optional<toolkit::Framing> framing = document::framingNamed(parser.value(frame));
+        if (!framing)
+            return wrongUsage(document::text::badFrame(parser.value(frame)));
+        invocation.picture.framing = *framing;
     }
     if (parser.isSet(background)) {
-        const QString value = parser.value(background);
-        if (value == QLatin1String("white"))
-            invocation.picture.background = toolkit::PageBackground::White;
-        else if (value == QLatin1String("screen"))
-            invocation.picture.background = toolkit::PageBackground::Screen;
-        else
-            return wrongUsage(document::text::badBackground(value));
+        const std::optional<toolkit::PageBackground> chosen = document::backgroundNamed(parser.value(background));
+        if (!chosen)
+            return wrongUsage(document::text::badBackground(parser.value(background)));
+        invocation.picture.background = *chosen;
     }
     invocation.picture.legend = parser.isSet(legend);
     return invocation;

@@ -29,17 +29,22 @@ const QString kCopyLegendKey = QStringLiteral("pictures/copyLegend");
 
 // The settings file is the user's to edit, or another version's: only a text
 // spelt as written here counts.
+template <typename Value> std::optional<Value> named(const Spellings<Value> &spellings, QStringView word)
+{
+    for (const auto &[value, spelt] : spellings) {
+        if (word == spelt)
+            return value;
+    }
+    return std::nullopt;
+}
+
 template <typename Value>
 Value read(toolkit::Settings &settings, const QString &key, const Spellings<Value> &spellings, Value otherwise)
 {
     const QVariant stored = settings->value(key);
     if (stored.typeId() != QMetaType::QString)
         return otherwise;
-    for (const auto &[value, spelt] : spellings) {
-        if (stored.toString() == spelt)
-            return value;
-    }
-    return otherwise;
+    return named(spellings, stored.toString()).value_or(otherwise);
 }
 
 template <typename Value>
@@ -74,6 +79,16 @@ void takePage(PictureChoices &choices, const toolkit::DialogOptions &answered)
 }
 
 } // namespace
+
+std::optional<toolkit::PageBackground> backgroundNamed(QStringView word)
+{
+    return named(kBackgrounds, word);
+}
+
+std::optional<toolkit::Framing> framingNamed(QStringView word)
+{
+    return named(kFramings, word);
+}
 
 PictureChoices PictureChoices::remembered()
 {

@@ -4,9 +4,17 @@
 #include "toolkit/drawingexport.h"
 #include "toolkit/picturechoice.h"
 
+#include <QStringView>
+
+#include <optional>
 #include <vector>
 
 namespace document {
+
+// The words the settings file and the command line spell the choices with:
+// "white" and "screen", "curves" and "field"; nothing for any other.
+std::optional<toolkit::PageBackground> backgroundNamed(QStringView word);
+std::optional<toolkit::Framing> framingNamed(QStringView word);
 
 // What a picture of the drawing is for: a page (printed, previewed, or saved
 // as PDF), a picture file (PNG, SVG), or the clipboard's copy.
