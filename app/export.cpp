@@ -185,12 +185,8 @@ Outcome exportLesson(const QString &lessonPath, const QByteArray &lessonNative, 
             return {kFailed, choice.tracing ? document::text::noSuchTracing(*choice.tracing)
                                             : document::text::kNothingToAnimate};
     }
-    const QByteArray bytes = format->contents(drawing, size, choice, look);
-    toolkit::WriteResult written;
-    if (bytes.isEmpty())
-        written.problem = toolkit::WriteProblem::Failed;
-    else
-        written = toolkit::writeWhole(outputNative, bytes);
+    const toolkit::WriteResult written =
+        toolkit::writeMade(outputNative, format->contents(drawing, size, choice, look));
     if (!written)
         return {kFailed, document::text::withReason(document::text::notWritten(output),
                                                    document::text::whyNotWritten(written))};

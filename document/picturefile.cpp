@@ -51,13 +51,7 @@ QByteArray pictureFile(const toolkit::Drawing &shown, toolkit::ImageFormat forma
 toolkit::WriteResult savePicture(const toolkit::Drawing &shown, const QString &path, toolkit::ImageFormat format,
                                  const toolkit::PictureText &text)
 {
-    const QByteArray bytes = pictureFile(shown, format, text);
-    if (bytes.isEmpty()) {
-        toolkit::WriteResult failed;
-        failed.problem = toolkit::WriteProblem::Failed;
-        return failed;
-    }
-    return toolkit::writeWhole(path, bytes);
+    return toolkit::writeMade(path, pictureFile(shown, format, text));
 }
 
 void copyPicture(const toolkit::Drawing &shown, const toolkit::PictureText &text)

@@ -206,13 +206,7 @@ QByteArray drawingFile(Drawing &drawing, ImageFormat format, const PictureText &
 WriteResult saveDrawing(Drawing &drawing, const QString &path, ImageFormat format, const PictureText &text,
                         double pixelAspect, QSize canvas)
 {
-    const QByteArray bytes = drawingFile(drawing, format, text, pixelAspect, canvas);
-    if (bytes.isEmpty()) {
-        WriteResult failed;
-        failed.problem = WriteProblem::Failed;
-        return failed;
-    }
-    return writeWhole(path, bytes);
+    return writeMade(path, drawingFile(drawing, format, text, pixelAspect, canvas));
 }
 
 void copyDrawing(Drawing &drawing, const PictureText &text)

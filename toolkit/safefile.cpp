@@ -207,6 +207,18 @@ WriteResult writeWhole(const QString &path, const QByteArray &contents)
     return writeWhole(nativeName(path), contents);
 }
 
+WriteResult writeMade(const QByteArray &nativePath, const QByteArray &contents)
+{
+    if (contents.isEmpty())
+        return failure(WriteProblem::Failed, 0);
+    return writeWhole(nativePath, contents);
+}
+
+WriteResult writeMade(const QString &path, const QByteArray &contents)
+{
+    return writeMade(nativeName(path), contents);
+}
+
 WriteResult writeWhole(const QByteArray &nativePath, const QByteArray &contents)
 {
     if (nativePath.isEmpty())

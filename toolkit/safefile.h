@@ -76,6 +76,10 @@ struct WriteResult {
 // umask allows.
 WriteResult writeWhole(const QByteArray &nativePath, const QByteArray &contents);
 WriteResult writeWhole(const QString &path, const QByteArray &contents);
+// The same for bytes that may have failed to be made: empty ones write
+// nothing and fail.
+WriteResult writeMade(const QByteArray &nativePath, const QByteArray &contents);
+WriteResult writeMade(const QString &path, const QByteArray &contents);
 
 // The calls that a write makes to the system, which a test may put its own
 // in place of, to fail a write at any byte or at the flush, the close or the
