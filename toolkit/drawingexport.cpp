@@ -2,6 +2,7 @@
 
 #include "toolkit/drawing.h"
 #include "toolkit/legendband.h"
+#include "toolkit/paletteimage.h"
 #include "toolkit/pagesetup.h"
 #include "toolkit/pdfrecords.h"
 #include "toolkit/picturefit.h"
@@ -176,6 +177,22 @@ QImage pictureImage(Drawing &drawing, const PictureText &text, QSize canvas)
     return picture;
 }
 
+// The picture a PNG holds: without a band, drawn straight in the colours of
+// a table, which its colours fit (toolkit/paletteimage.h); otherwise the
+// drawing's image, with its band.
+QImage pngPicture(Drawing &drawing, const PictureText &text, QSize canvas)
+{
+    const PictureLayout layout = PictureLayout::of(drawing, text, canvas);
+    if (layout.bandArea.isEmpty() && drawing.pixelRatio() == 1
+        && Rasterizer::devicePixels(drawing.logicalSize(), 1) == layout.box.size()) {
+        QImage indexed = paletteImage(drawing.model(), layout.picture, layout.box, drawing.background(), drawing.view(),
+                                      drawing.ink());
+        if (!indexed.isNull())
+            return indexed;
+    }
+    return pictureImage(drawing, text, canvas);
+}
+
 } // namespace
 
 QImage drawingImage(Drawing &drawing, const PictureText &text)
@@ -195,10 +212,9 @@ QByteArray drawingFile(Drawing &drawing, ImageFormat format, const PictureText &
         return drawingAsSvg(drawing, text, canvas);
     if (format == ImageFormat::Pdf)
         return drawingAsPdf(pageOf(drawing, text, pixelAspect), text);
-    const QImage picture = pictureImage(drawing, text, canvas);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!writePng(picture, pngText(text), buffer))
+    if (!writePng(pngPicture(drawing, text, canvas), pngText(text), buffer))
         return {};
     return buffer.data();
 }

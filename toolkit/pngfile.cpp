@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace toolkit {
 
@@ -94,18 +95,20 @@ QImage withColourTable(const QImage &image)
 
 } // namespace
 
-bool writePng(const QImage &image, const PngText &text, QIODevice &device)
+bool writePng(QImage image, const PngText &text, QIODevice &device)
 {
-    QImage indexed = withColourTable(image);
-    if (indexed.isNull()) {
-        QImage full = image;
-        addText(full, text);
-        return full.save(&device, "PNG");
+    if (image.format() != QImage::Format_Indexed8) {
+        QImage indexed = withColourTable(image);
+        if (indexed.isNull()) {
+            addText(image, text);
+            return image.save(&device, "PNG");
+        }
+        image = std::move(indexed);
     }
-    addText(indexed, text);
+    addText(image, text);
     QImageWriter writer(&device, "PNG");
     writer.setQuality(kPaletteQuality);
-    return writer.write(indexed);
+    return writer.write(image);
 }
 
 } // namespace toolkit

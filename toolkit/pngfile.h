@@ -17,7 +17,9 @@ using PngText = QMap<QString, QString>;
 // an image of at most 256 colours is written with a palette, one byte a
 // pixel, which the PNG writer neither filters nor compresses at length. An
 // image of more colours is written in full colour, as Qt writes it. Either
-// way it reads back with the same pixels and text.
-bool writePng(const QImage &image, const PngText &text, QIODevice &device);
+// way it reads back with the same pixels and text. An image that already has
+// a table (toolkit/paletteimage.h) is written as it is: given as the only
+// copy, it carries the text without being copied either.
+bool writePng(QImage image, const PngText &text, QIODevice &device);
 
 } // namespace toolkit

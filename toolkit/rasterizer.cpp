@@ -94,12 +94,16 @@ int Rasterizer::scaledPen(int pen) const
 
 std::optional<QLineF> Rasterizer::placed(const Line &line, UserSize size, int pen)
 {
-    const UserMapping &mapping = mappingFor(size);
+    return placedOn(mappingFor(size), line, m_pixels, pen);
+}
+
+std::optional<QLineF> Rasterizer::placedOn(const UserMapping &mapping, const Line &line, QSize pixels, int pen)
+{
     const QPointF from = mapping.toPixels(line.x1, line.y1);
     const QPointF to = mapping.toPixels(line.x2, line.y2);
     if (!finite(from) || !finite(to))
         return std::nullopt;
-    const QRectF box = QRectF(m_image.rect()).adjusted(-pen, -pen, pen, pen);
+    const QRectF box = QRectF(QPoint(0, 0), pixels).adjusted(-pen, -pen, pen, pen);
     return clipLine(from, to, box);
 }
 
@@ -281,7 +285,7 @@ void Rasterizer::redraw(const DrawingModel &model, const std::vector<QRect> &are
     }
 }
 
-bool Rasterizer::fillAxisLine(const QLineF &line, QRgb colour, const QRect &clip)
+std::optional<Rasterizer::AxisRun> Rasterizer::axisRun(const QLineF &line, QSize pixels, const QRect &clip)
 {
     // A one-pixel line along an axis covers the pixels whose centres lie in
     // (start, end] along it, in the one row or column that holds it across,
@@ -291,11 +295,11 @@ bool Rasterizer::fillAxisLine(const QLineF &line, QRgb colour, const QRect &clip
     // left to it.
     const bool vertical = line.x1() == line.x2();
     if (!vertical && line.y1() != line.y2())
-        return false;
+        return std::nullopt;
     const double across = vertical ? line.x1() : line.y1();
-    const int acrossSize = vertical ? m_pixels.width() : m_pixels.height();
+    const int acrossSize = vertical ? pixels.width() : pixels.height();
     if (!(across >= 0 && across <= acrossSize - 1))
-        return false;
+        return std::nullopt;
     const double start = vertical ? std::min(line.y1(), line.y2()) : std::min(line.x1(), line.x2());
     const double end = vertical ? std::max(line.y1(), line.y2()) : std::max(line.x1(), line.x2());
     const int at = static_cast<int>(std::floor(across));
@@ -303,17 +307,25 @@ bool Rasterizer::fillAxisLine(const QLineF &line, QRgb colour, const QRect &clip
     const int acrossFirst = vertical ? clip.left() : clip.top();
     const int acrossLast = vertical ? clip.right() : clip.bottom();
     if (at < acrossFirst || at > acrossLast)
-        return true;
+        return AxisRun{vertical, at, 0, -1};
     const int first = std::max(static_cast<int>(std::floor(start + 0.5)), vertical ? clip.top() : clip.left());
     const int last = std::min(static_cast<int>(std::floor(end - 0.5)), vertical ? clip.bottom() : clip.right());
+    return AxisRun{vertical, at, first, last};
+}
+
+bool Rasterizer::fillAxisLine(const QLineF &line, QRgb colour, const QRect &clip)
+{
+    const auto run = axisRun(line, m_pixels, clip);
+    if (!run)
+        return false;
     uchar *const scanLines = bits();
     const QRgb pixel = colour | 0xFF000000U;
-    if (vertical) {
-        for (int row = first; row <= last; ++row)
-            reinterpret_cast<QRgb *>(scanLines + row * m_stride)[at] = pixel;
-    } else if (first <= last) {
-        auto *row = reinterpret_cast<QRgb *>(scanLines + at * m_stride);
-        std::fill(row + first, row + last + 1, pixel);
+    if (run->vertical) {
+        for (int row = run->first; row <= run->last; ++row)
+            reinterpret_cast<QRgb *>(scanLines + row * m_stride)[run->at] = pixel;
+    } else if (run->first <= run->last) {
+        auto *row = reinterpret_cast<QRgb *>(scanLines + run->at * m_stride);
+        std::fill(row + run->first, row + run->last + 1, pixel);
     }
     return true;
 }

@@ -155,6 +155,21 @@ public:
         const int y0 = std::max(y, 0);
         return {x0, y0, std::min(x + pen, pixels.width()) - x0, std::min(y + pen, pixels.height()) - y0};
     }
+    // Where a line lands in device pixels on an image of that many pixels,
+    // cut to a little more than the image, with its pen in device pixels;
+    // nothing when it misses the image.
+    static std::optional<QLineF> placedOn(const UserMapping &mapping, const Line &line, QSize pixels, int pen);
+    // The pixels that a placed line one device pixel wide along an axis
+    // covers within a clip that lies in the image, from first to last (none
+    // when last comes before first) in row or column at; nothing for a line
+    // that only the painter draws exactly, which does not depend on the clip.
+    struct AxisRun {
+        bool vertical;
+        int at;
+        int first;
+        int last;
+    };
+    static std::optional<AxisRun> axisRun(const QLineF &line, QSize pixels, const QRect &clip);
     // A pen in logical pixels as device pixels at a pixel ratio.
     static int devicePenAt(int pen, qreal ratio)
     {
@@ -204,8 +219,7 @@ private:
         }
         return m_bits;
     }
-    // Where a line lands in device pixels, cut to a little more than the
-    // image, with its pen in device pixels; nothing when it misses the image.
+    // placedOn() for this image's mapping at a user size.
     std::optional<QLineF> placed(const Line &line, UserSize size, int pen);
     static QRect touchedBy(const QLineF &visible, int pen);
     // Whether anything of a group may land in an area of device pixels.
