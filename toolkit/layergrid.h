@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
-#include <vector>
+#include <memory>
+#include <new>
 
 namespace toolkit {
 
@@ -23,9 +25,12 @@ class LayerGrid {
 public:
     explicit LayerGrid(QSize pixels)
         : m_columns(std::max(pixels.width(), 0) / kCell + 1), m_rows(std::max(pixels.height(), 0) / kCell + 1),
-          m_stamp(static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(m_rows), 0),
-          m_colour(m_stamp.size(), 0)
+          m_cells(static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(m_rows)),
+          m_stamp(static_cast<std::uint32_t *>(std::calloc(m_cells, sizeof(std::uint32_t)))),
+          m_colour(new std::uint8_t[m_cells])
     {
+        if (!m_stamp)
+            throw std::bad_alloc();
     }
 
     // Takes the square of a dot in pixels, its top left corner and its width;
@@ -64,7 +69,7 @@ public:
     {
         // Stamp 0 marks a cell of no layer; after the last stamp, all start again.
         if (m_layer == std::numeric_limits<std::uint32_t>::max()) {
-            std::fill(m_stamp.begin(), m_stamp.end(), 0);
+            std::fill_n(m_stamp.get(), m_cells, 0);
             m_layer = 1;
         } else {
             ++m_layer;
@@ -86,10 +91,19 @@ private:
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_columns) + static_cast<std::size_t>(x);
     }
 
+    struct Free {
+        void operator()(std::uint32_t *cells) const { std::free(cells); }
+    };
+
     int m_columns;
     int m_rows;
-    std::vector<std::uint32_t> m_stamp;
-    std::vector<std::uint8_t> m_colour;
+    std::size_t m_cells;
+    // A cell's colour counts only under the present layer's stamp, so only
+    // the stamps start as 0; and from calloc, which takes them from pages
+    // the system gives zeroed: a picture's curves touch a few of the half
+    // megabyte of cells of a 1920 × 1080 grid, and only those are paid for.
+    std::unique_ptr<std::uint32_t[], Free> m_stamp;
+    std::unique_ptr<std::uint8_t[]> m_colour;
     std::uint32_t m_layer = 1;
 };
 
