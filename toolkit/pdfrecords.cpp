@@ -3,7 +3,6 @@
 #include <QXmlStreamWriter>
 
 #include <QLibrary>
-#include <QRegularExpression>
 
 #include <qpdf/qpdf-c.h>
 
@@ -140,15 +139,33 @@ QByteArray textString(const QString &text)
 }
 
 // The number after a key of a dictionary's text ("/Size 17"), or its
-// reference's two ("/Info 3 0 R"), empty when the key is not there.
-QList<QByteArray> valueOf(const QByteArray &dictionary, const char *pattern)
+// reference's two ("/Info 3 0 R"), from the first place the key is followed
+// by them; empty when it is nowhere.
+QList<QByteArray> valueOf(const QByteArray &dictionary, QByteArrayView key, bool reference)
 {
-    const QRegularExpressionMatch match =
-        QRegularExpression(QString::fromLatin1(pattern)).match(QString::fromLatin1(dictionary));
-    QList<QByteArray> values;
-    for (int i = 1; i <= match.lastCapturedIndex(); ++i)
-        values << match.captured(i).toLatin1();
-    return values;
+    const qsizetype size = dictionary.size();
+    for (qsizetype at = dictionary.indexOf(key); at >= 0; at = dictionary.indexOf(key, at + 1)) {
+        qsizetype p = at + key.size();
+        QList<QByteArray> values;
+        const auto skip = [&](auto take) {
+            const qsizetype start = p;
+            while (p < size && take(dictionary[p]))
+                ++p;
+            return p > start;
+        };
+        const auto spaces = [&] { return skip([](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }); };
+        const auto number = [&] {
+            const qsizetype start = p;
+            if (!skip([](char c) { return c >= '0' && c <= '9'; }))
+                return false;
+            values << dictionary.mid(start, p - start);
+            return true;
+        };
+        if (spaces() && number()
+            && (!reference || (spaces() && number() && spaces() && p < size && dictionary[p] == 'R')))
+            return values;
+    }
+    return {};
 }
 
 // Where the cross-reference table that starts at this offset puts an object,
@@ -192,9 +209,9 @@ QByteArray withSubjectAppended(const QByteArray &pdf, const QString &subject)
     const QByteArray dictionary = pdf.mid(trailer, startxref - trailer);
     bool read = false;
     const qsizetype previous = pdf.mid(startxref + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&read);
-    const QList<QByteArray> info = valueOf(dictionary, R"(/Info\s+(\d+)\s+(\d+)\s+R)");
-    const QList<QByteArray> root = valueOf(dictionary, R"(/Root\s+(\d+)\s+(\d+)\s+R)");
-    const QList<QByteArray> size = valueOf(dictionary, R"(/Size\s+(\d+))");
+    const QList<QByteArray> info = valueOf(dictionary, "/Info", true);
+    const QList<QByteArray> root = valueOf(dictionary, "/Root", true);
+    const QList<QByteArray> size = valueOf(dictionary, "/Size", false);
     if (!read || info.size() != 2 || root.size() != 2 || size.size() != 1)
         return {};
     const qsizetype object = objectOffset(pdf, previous, info[0].toLongLong());

@@ -399,11 +399,26 @@ TEST(PdfSubject, FollowsQtsDocumentAndLeavesItAsItIs)
                              "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
                              "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>\nendobj\n"
                              "trailer\n<< /Size 4 /Root 1 0 R >>\n%%EOF\n";
-    for (const QByteArray &document : {qts, other}) {
-        SCOPED_TRACE(document == qts ? "Qt's document" : "another writer's");
-        const QByteArray amended = toolkit::withSubject(document, subject);
+    // Qt's, with its trailer spaced otherwise and a key that starts as one
+    // it reads: still updated, not written anew.
+    QByteArray spaced = qts;
+    const qsizetype trailer = spaced.lastIndexOf("trailer");
+    ASSERT_GE(trailer, 0);
+    ASSERT_TRUE(spaced.indexOf("/Info ", trailer) > trailer);
+    spaced.replace(spaced.indexOf("/Info ", trailer), 6, "/InfoX 9 0 R\n/Info\t\r\n ");
+    const struct {
+        const char *what;
+        QByteArray document;
+        bool updated;
+        const char *title;
+    } documents[] = {{"Qt's document", qts, true, "Titolo"},
+                     {"Qt's, spaced otherwise", spaced, true, "Titolo"},
+                     {"another writer's", other, false, ""}};
+    for (const auto &d : documents) {
+        SCOPED_TRACE(d.what);
+        const QByteArray amended = toolkit::withSubject(d.document, subject);
         ASSERT_FALSE(amended.isEmpty());
-        EXPECT_EQ(amended.startsWith(document), document == qts);
+        EXPECT_EQ(amended.startsWith(d.document), d.updated);
         const QString path = folder.filePath(QStringLiteral("documento.pdf"));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -412,7 +427,7 @@ TEST(PdfSubject, FollowsQtsDocumentAndLeavesItAsItIs)
         const QMap<QString, QString> info = pdfInfo(path);
         EXPECT_EQ(info.value(QStringLiteral("Subject")).toStdString(), subject.toStdString());
         EXPECT_EQ(info.value(QStringLiteral("Pages")).toStdString(), "1");
-        EXPECT_EQ(info.value(QStringLiteral("Title")).toStdString(), document == qts ? "Titolo" : "");
+        EXPECT_EQ(info.value(QStringLiteral("Title")).toStdString(), d.title);
         EXPECT_FALSE(pdfPage(path, 1, 30).isNull());
     }
 }
