@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImageReader>
+#include <QPixmap>
 #include <QWidget>
 
 namespace app {
@@ -49,8 +51,15 @@ QString desktopId()
 QIcon programIcon()
 {
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(desktopId()), QSize(size, size));
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        // Read as the PNGs they are: a reader left to find the format would
+        // load every image plugin (JPEG, GIF, icons…) to ask each first.
+        QImageReader reader(QStringLiteral(":/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(desktopId()), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 
