@@ -1,8 +1,8 @@
 #include "app/desktopmodule.h"
 
 #include "document/texts.h"
+#include "toolkit/modulepath.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,13 +12,7 @@ namespace app {
 
 QString desktopModulePath()
 {
-    // The executable as the kernel started it, its links followed: not its
-    // name on the command line, nor the search path.
-    const QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-    if (program.isEmpty())
-        return {};
-    return QDir::cleanPath(QFileInfo(program).absolutePath() + QLatin1Char('/')
-                           + QStringLiteral(MORVELTA_DESKTOP_MODULE));
+    return toolkit::besideProgram(QStringLiteral(MORVELTA_DESKTOP_MODULE));
 }
 
 std::variant<DesktopEntry, QString> loadDesktop()

@@ -8,10 +8,9 @@
 
 namespace app {
 
-// Where the desktop module lies: at a fixed place relative to the executable
-// itself (MORVELTA_DESKTOP_MODULE, set by the build: the same from the build
-// folder as once installed), never in the working folder nor anywhere the
-// environment could name. Empty when the executable cannot be found.
+// Where the desktop module lies: beside the executable (toolkit/
+// modulepath.h), the way there MORVELTA_DESKTOP_MODULE. Empty when the
+// executable cannot be found.
 QString desktopModulePath();
 
 // The module's entry, loaded from there; or what stops it loading, as one

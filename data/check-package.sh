@@ -3,15 +3,15 @@
 # its files, unpacks it into a scratch root and starts the program from there
 # once, on the offscreen platform. The first-frame module quits the program
 # once its first window has been painted, and notes the moment in a file.
-#   check-package.sh CPACK CPACK_CONFIG FIRST_FRAME_MODULE DESKTOP_ID LESSON_TYPE WINDOWS_MODULE
-# (WINDOWS_MODULE: where the windows' module lies under the prefix, lib/morvelta/…)
+#   check-package.sh CPACK CPACK_CONFIG FIRST_FRAME_MODULE DESKTOP_ID LESSON_TYPE MODULE_DIR
+# (MODULE_DIR: where the windows' and printing's modules lie under the prefix, lib/morvelta)
 set -euo pipefail
 cpack=$1
 config=$2
 firstframe=$3
 id=$4
 lesson_type=$5
-windows_module=$6
+module_dir=$6
 here=$(cd "$(dirname "$0")" && pwd)
 
 scratch=$(mktemp -d)
@@ -40,7 +40,8 @@ done
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
 expected=(
     ./usr/bin/morvelta
-    "./usr/$windows_module"
+    "./usr/$module_dir/morvelta-desktop.so"
+    "./usr/$module_dir/morvelta-print.so"
     "./usr/share/applications/$id.desktop"
     "./usr/share/metainfo/$id.metainfo.xml"
     "./usr/share/icons/hicolor/scalable/apps/$id.svg"

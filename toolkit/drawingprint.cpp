@@ -1,24 +1,11 @@
 #include "toolkit/drawingexport.h"
 
 #include "toolkit/pagesetup.h"
+#include "toolkit/printing.h"
 #include "toolkit/savedialog.h"
 
-#include <QPrinter>
 
 namespace toolkit {
-
-namespace {
-
-// What the print dialog starts from; a PDF printed to a file takes the title
-// and the creator too.
-void setUpPrinter(QPrinter &printer, const DrawingPage &page, const PictureText &text)
-{
-    printer.setDocName(text.title);
-    printer.setCreator(text.software);
-    setUpPage(printer, page);
-}
-
-} // namespace
 
 Printed printDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption)
 {
@@ -27,21 +14,27 @@ Printed printDrawing(const Drawing &drawing, const PictureText &text, double pix
 
 Printed printPage(const DrawingPage &page, const PictureText &text, const QString &caption)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPrinter(printer, page, text);
-    if (!askPrinter(printer, caption))
-        return Printed::Cancelled;
-    if (!paintPages(printer, page) || printer.printerState() == QPrinter::Error)
+    const PrintingModule *module = printing();
+    if (module == nullptr)
         return Printed::Failed;
-    return Printed::Done;
+    Printed printed = Printed::Failed;
+    module->withPrinter(text.title, text.software, [&](QPrinter &printer) {
+        setUpPage(module->pagesOf(printer), page);
+        if (!askPrinter(printer, caption))
+            printed = Printed::Cancelled;
+        else if (paintPages(module->pagesOf(printer), page) && !module->failed(printer))
+            printed = Printed::Done;
+    });
+    return printed;
 }
 
 bool previewDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption,
                     PageOptions *options)
 {
+    const PrintingModule *module = printing();
+    if (module == nullptr)
+        return false;
     DrawingPage page = options != nullptr ? options->page(options->shown) : pageOf(drawing, text, pixelAspect);
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPrinter(printer, page, text);
     // The preview paints the page for itself, made anew when an option has
     // changed, and on the printer when the user prints from it.
     DialogOptions made = options != nullptr ? options->shown : DialogOptions();
@@ -53,10 +46,13 @@ bool previewDrawing(const Drawing &drawing, const PictureText &text, double pixe
             page = options->page(options->shown);
             made = options->shown;
         }
-        if (!paintPages(pages, page) || pages.printerState() == QPrinter::Error)
+        if (!paintPages(module->pagesOf(pages), page) || module->failed(pages))
             painted = false;
     };
-    showPreview(printer, caption, paint, options != nullptr ? &options->shown : nullptr);
+    module->withPrinter(text.title, text.software, [&](QPrinter &printer) {
+        setUpPage(module->pagesOf(printer), page);
+        showPreview(printer, caption, paint, options != nullptr ? &options->shown : nullptr);
+    });
     return painted;
 }
 

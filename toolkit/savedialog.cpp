@@ -2,6 +2,7 @@
 
 #include "toolkit/messagebox.h"
 #include "toolkit/optionsrow.h"
+#include "toolkit/printing.h"
 #include "toolkit/settings.h"
 
 #include <QApplication>
@@ -9,16 +10,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QToolBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace toolkit {
 
@@ -40,13 +36,8 @@ public:
 
     bool choosePrinter(QPrinter &printer, const QString &caption) override
     {
-        QPrintDialog dialog(&printer, dialogOwner());
-        dialog.setWindowTitle(caption);
-        // Every page is printed: the drawing and its lines are one piece.
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        return dialog.exec() == QDialog::Accepted;
+        const PrintingModule *module = printing();
+        return module != nullptr && module->choose(printer, dialogOwner(), caption);
     }
 
     QString getSaveFileWithOptions(const QString &caption, const QString &directory, const QString &filters,
@@ -93,24 +84,18 @@ private:
     static void showPages(QPrinter &printer, const QString &caption, const std::function<void(QPrinter &)> &paint,
                           DialogOptions *options)
     {
-        QPrintPreviewDialog dialog(&printer, dialogOwner());
-        dialog.setWindowTitle(caption);
-        if (const QScreen *screen = dialog.screen())
-            dialog.setGeometry(previewGeometry(screen->availableGeometry()));
-        auto *pages = dialog.findChild<QPrintPreviewWidget *>();
-        if (pages != nullptr)
-            pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
-        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                         [&paint](QPrinter *printed) { paint(*printed); });
-        auto *bar = dialog.findChild<QToolBar *>();
-        if (options != nullptr && !options->empty() && bar != nullptr && pages != nullptr) {
-            // At the end of the tool bar, and the page shown anew at once.
-            bar->addSeparator();
-            auto *row = new OptionsRow(*options, bar);
-            row->changed = [pages] { pages->updatePreview(); };
-            bar->addWidget(row);
+        const PrintingModule *module = printing();
+        if (module == nullptr)
+            return;
+        std::function<QWidget *(QWidget *, std::function<void()>)> row;
+        if (options != nullptr && !options->empty()) {
+            row = [options](QWidget *bar, std::function<void()> changed) {
+                auto *made = new OptionsRow(*options, bar);
+                made->changed = std::move(changed);
+                return made;
+            };
         }
-        dialog.exec();
+        module->preview(printer, dialogOwner(), caption, previewGeometry, paint, row);
     }
 };
 

@@ -247,7 +247,8 @@ TEST_F(DesktopModule, FromItsPlaceItShowsTheWindowsWithTheWidgetLibrary)
     EXPECT_EQ(ran.status, 0) << ran.err.toStdString();
     EXPECT_GT(QFileInfo(folder.filePath(QStringLiteral("frame"))).size(), 0) << "no window was shown";
     EXPECT_TRUE(loads(ran, "libQt6Widgets.so"));
-    EXPECT_TRUE(loads(ran, "libQt6PrintSupport.so"));
+    // Printing's library comes with its own module, when something is printed.
+    EXPECT_FALSE(loads(ran, "libQt6PrintSupport.so"));
     EXPECT_TRUE(ran.loaded.contains(QFile::encodeName(modulePlace())));
 }
 #endif
