@@ -31,15 +31,30 @@ const QLatin1String kFormat("morvelta-lesson");
 const char kNotFiniteJson[] = R"("\u0001morvelta:not-finite")";
 const QLatin1String kNotFiniteMark("\x01morvelta:not-finite");
 
-QString join(const QString &path, const char *name)
-{
-    return path.isEmpty() ? QLatin1String(name) : path + QLatin1Char('.') + QLatin1String(name);
-}
+// Where a value lies in the lesson ("drawing[3].tracing.ratio"), spelt out
+// only for the error that names it: not for each of the thousands of values
+// that a lesson's checks pass. It refers to the path it extends, which
+// outlives it.
+class Path {
+public:
+    Path() = default;
+    explicit Path(const char *name) : m_name(name) {}
+    Path(const Path &parent, const char *name) : m_parent(&parent), m_name(name) {}
+    Path(const Path &parent, qsizetype index) : m_parent(&parent), m_index(index) {}
 
-QString element(const QString &path, qsizetype index)
-{
-    return path + QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
-}
+    QString text() const
+    {
+        const QString before = m_parent != nullptr ? m_parent->text() : QString();
+        if (m_name == nullptr)
+            return m_index < 0 ? before : before + QLatin1Char('[') + QString::number(m_index) + QLatin1Char(']');
+        return before.isEmpty() ? QString(QLatin1String(m_name)) : before + QLatin1Char('.') + QLatin1String(m_name);
+    }
+
+private:
+    const Path *m_parent = nullptr;
+    const char *m_name = nullptr;
+    qsizetype m_index = -1;
+};
 
 // The checks of the values of a lesson. Each returns false once something is
 // wrong, and the error says what; the first error found is the one kept.
@@ -47,29 +62,29 @@ class Checker {
 public:
     const Error &error() const { return m_error; }
 
-    bool fail(Problem problem, const QString &key, double found = 0)
+    bool fail(Problem problem, const Path &key, double found = 0)
     {
-        m_error = Error{problem, key, Expected::Number, -1, found};
+        m_error = Error{problem, key.text(), Expected::Number, -1, found};
         return false;
     }
 
-    bool wrongType(const QString &key, Expected expected, int length = -1)
+    bool wrongType(const Path &key, Expected expected, int length = -1)
     {
-        m_error = Error{Problem::WrongType, key, expected, length, 0};
+        m_error = Error{Problem::WrongType, key.text(), expected, length, 0};
         return false;
     }
 
-    bool member(const QJsonObject &object, const QString &path, const char *name, QJsonValue &value)
+    bool member(const QJsonObject &object, const Path &path, const char *name, QJsonValue &value)
     {
         const auto found = object.constFind(QLatin1String(name));
         if (found == object.constEnd())
-            return fail(Problem::MissingKey, join(path, name));
+            return fail(Problem::MissingKey, Path(path, name));
         value = *found;
         return true;
     }
 
     // A number that is not finite stands where this value should.
-    bool notFinite(const QJsonValue &value, const QString &key)
+    bool notFinite(const QJsonValue &value, const Path &key)
     {
         if (!value.isString() || value.toString() != kNotFiniteMark)
             return false;
@@ -77,7 +92,7 @@ public:
         return true;
     }
 
-    bool object(const QJsonValue &value, const QString &key, QJsonObject &out)
+    bool object(const QJsonValue &value, const Path &key, QJsonObject &out)
     {
         if (notFinite(value, key))
             return false;
@@ -87,7 +102,7 @@ public:
         return true;
     }
 
-    bool list(const QJsonValue &value, const QString &key, QJsonArray &out, int length = -1)
+    bool list(const QJsonValue &value, const Path &key, QJsonArray &out, int length = -1)
     {
         if (notFinite(value, key))
             return false;
@@ -97,7 +112,7 @@ public:
         return true;
     }
 
-    bool number(const QJsonValue &value, const QString &key, double &out, Expected expected = Expected::Number)
+    bool number(const QJsonValue &value, const Path &key, double &out, Expected expected = Expected::Number)
     {
         if (notFinite(value, key))
             return false;
@@ -109,7 +124,7 @@ public:
         return true;
     }
 
-    bool numberOrNull(const QJsonValue &value, const QString &key, std::optional<double> &out)
+    bool numberOrNull(const QJsonValue &value, const Path &key, std::optional<double> &out)
     {
         if (value.isNull()) {
             out.reset();
@@ -122,7 +137,7 @@ public:
         return true;
     }
 
-    bool wholeNumber(const QJsonValue &value, const QString &key, double &out,
+    bool wholeNumber(const QJsonValue &value, const Path &key, double &out,
                      Expected expected = Expected::WholeNumber)
     {
         if (!number(value, key, out, expected))
@@ -132,7 +147,7 @@ public:
         return true;
     }
 
-    bool boolean(const QJsonValue &value, const QString &key, bool &out)
+    bool boolean(const QJsonValue &value, const Path &key, bool &out)
     {
         if (notFinite(value, key))
             return false;
@@ -142,40 +157,40 @@ public:
         return true;
     }
 
-    bool ratio(const QJsonObject &object, const QString &path, double &out)
+    bool ratio(const QJsonObject &object, const Path &path, double &out)
     {
         QJsonValue value;
-        if (!member(object, path, "ratio", value) || !number(value, join(path, "ratio"), out))
+        if (!member(object, path, "ratio", value) || !number(value, Path(path, "ratio"), out))
             return false;
         if (!(out >= kLowestRatio && out <= kHighestRatio))
-            return fail(Problem::RatioOutOfRange, join(path, "ratio"), out);
+            return fail(Problem::RatioOutOfRange, Path(path, "ratio"), out);
         return true;
     }
 
-    bool counter(const QJsonObject &object, const QString &path, std::int16_t &out)
+    bool counter(const QJsonObject &object, const Path &path, std::int16_t &out)
     {
         QJsonValue value;
         double given = 0;
-        if (!member(object, path, "counter", value) || !wholeNumber(value, join(path, "counter"), given))
+        if (!member(object, path, "counter", value) || !wholeNumber(value, Path(path, "counter"), given))
             return false;
         if (!(given >= 0 && given <= kHighestCounter))
-            return fail(Problem::CounterOutOfRange, join(path, "counter"), given);
+            return fail(Problem::CounterOutOfRange, Path(path, "counter"), given);
         out = static_cast<std::int16_t>(given);
         return true;
     }
 
     // A list of numbers, or of numbers and nulls, of a given length.
     template <typename Number, std::size_t N>
-    bool numbers(const QJsonObject &object, const QString &path, const char *name, std::array<Number, N> &out)
+    bool numbers(const QJsonObject &object, const Path &path, const char *name, std::array<Number, N> &out)
     {
         QJsonValue value;
         QJsonArray items;
-        const QString key = join(path, name);
+        const Path key(path, name);
         if (!member(object, path, name, value) || !list(value, key, items, static_cast<int>(N)))
             return false;
         for (std::size_t i = 0; i < N; ++i) {
             const QJsonValue item = items.at(static_cast<qsizetype>(i));
-            const QString at = element(key, static_cast<qsizetype>(i));
+            const Path at(key, static_cast<qsizetype>(i));
             if constexpr (std::is_same_v<Number, double>) {
                 if (!number(item, at, out[i]))
                     return false;
@@ -186,15 +201,15 @@ public:
         return true;
     }
 
-    bool tracing(const QJsonObject &object, const QString &path, Tracing &out)
+    bool tracing(const QJsonObject &object, const Path &path, Tracing &out)
     {
         QJsonValue hidden;
         return ratio(object, path, out.ratio) && numbers(object, path, "constants", out.constants)
                && numbers(object, path, "increments", out.increments) && counter(object, path, out.counter)
-               && member(object, path, "hidden", hidden) && boolean(hidden, join(path, "hidden"), out.hidden);
+               && member(object, path, "hidden", hidden) && boolean(hidden, Path(path, "hidden"), out.hidden);
     }
 
-    bool entry(const QJsonValue &value, const QString &key, Entry &out)
+    bool entry(const QJsonValue &value, const Path &key, Entry &out)
     {
         if (notFinite(value, key))
             return false;
@@ -206,17 +221,18 @@ public:
             return wrongType(key, Expected::AxesOrTracing);
         const char *kind = axes ? "axes" : "tracing";
         QJsonObject inner;
-        if (!object(outer.value(QLatin1String(kind)), join(key, kind), inner))
+        const Path at(key, kind);
+        if (!object(outer.value(QLatin1String(kind)), at, inner))
             return false;
         if (axes) {
             Axes made;
-            if (!ratio(inner, join(key, kind), made.ratio))
+            if (!ratio(inner, at, made.ratio))
                 return false;
             out = made;
             return true;
         }
         Tracing made;
-        if (!tracing(inner, join(key, kind), made))
+        if (!tracing(inner, at, made))
             return false;
         out = made;
         return true;
@@ -227,27 +243,30 @@ public:
         // The format and the version first: a later version may have changed
         // everything else.
         if (root.value(QLatin1String("format")).toString() != kFormat)
-            return fail(Problem::NotALesson, {});
+            return fail(Problem::NotALesson, Path());
+        const Path whole;
+        const Path versionPath("version");
         QJsonValue value;
         double version = 0;
-        if (!member(root, {}, "version", value) || !wholeNumber(value, QStringLiteral("version"), version, Expected::Version))
+        if (!member(root, whole, "version", value) || !wholeNumber(value, versionPath, version, Expected::Version))
             return false;
         if (version < 1)
-            return wrongType(QStringLiteral("version"), Expected::Version);
+            return wrongType(versionPath, Expected::Version);
         if (version > kVersion)
-            return fail(Problem::NewerVersion, QStringLiteral("version"), version);
+            return fail(Problem::NewerVersion, versionPath, version);
 
+        const Path drawingPath("drawing");
         QJsonArray drawing;
-        if (!ratio(root, {}, out.ratio) || !numbers(root, {}, "constants", out.constants)
-            || !numbers(root, {}, "increments", out.increments) || !counter(root, {}, out.counter)
-            || !member(root, {}, "drawing", value) || !list(value, QStringLiteral("drawing"), drawing))
+        if (!ratio(root, whole, out.ratio) || !numbers(root, whole, "constants", out.constants)
+            || !numbers(root, whole, "increments", out.increments) || !counter(root, whole, out.counter)
+            || !member(root, whole, "drawing", value) || !list(value, drawingPath, drawing))
             return false;
         if (static_cast<std::size_t>(drawing.size()) > kMaxEntries)
-            return fail(Problem::TooManyEntries, QStringLiteral("drawing"), static_cast<double>(drawing.size()));
+            return fail(Problem::TooManyEntries, drawingPath, static_cast<double>(drawing.size()));
         out.drawing.reserve(static_cast<std::size_t>(drawing.size()));
         for (qsizetype i = 0; i < drawing.size(); ++i) {
             Entry made;
-            if (!entry(drawing.at(i), element(QStringLiteral("drawing"), i), made))
+            if (!entry(drawing.at(i), Path(drawingPath, i), made))
                 return false;
             out.drawing.push_back(made);
         }
