@@ -31,44 +31,40 @@ std::vector<lesson::Entry> lessonDrawing(const toolkit::DrawingModel &model)
 
 InForce showLesson(toolkit::Drawing &drawing, const lesson::Lesson &opened)
 {
-    // Drawn apart, then put in place at once: the drawing changes in one
-    // step. Its lines take their colour when drawn: the drawing's own.
-    toolkit::Drawing made;
-    made.setColours(drawing.background(), drawing.foreground());
-    plot::SinkTo<toolkit::Drawing> dots(made);
-    InForce inForce{opened.ratio, setScale(made, plot::kPlotAxes, opened.ratio)};
-    std::vector<bool> hidden;
-    hidden.reserve(opened.drawing.size());
-    for (const lesson::Entry &entry : opened.drawing) {
+    // Drawn straight into the drawing, as tracing them anew draws them, with
+    // no event between: the image is made as the dots come, not once more
+    // from a drawing made apart. Its lines take their colour when drawn: the
+    // drawing's own; its pen starts as a new drawing's.
+    drawing.clear();
+    drawing.setPenWidth(toolkit::Drawing::kFirstPen);
+    plot::SinkTo<toolkit::Drawing> dots(drawing);
+    InForce inForce{opened.ratio, setScale(drawing, plot::kPlotAxes, opened.ratio)};
+    // Every entry makes one group, described by its record.
+    std::vector<std::size_t> hidden;
+    for (std::size_t index = 0; index < opened.drawing.size(); ++index) {
+        const lesson::Entry &entry = opened.drawing[index];
         if (const auto *axes = std::get_if<lesson::Axes>(&entry)) {
-            made.beginGroup();
-            inForce = {axes->ratio, drawAxes(made, plot::kPlotAxes, axes->ratio)};
-            made.endGroup(std::make_shared<AxesRecord>(axes->ratio));
-            hidden.push_back(false);
+            drawing.beginGroup();
+            inForce = {axes->ratio, drawAxes(drawing, plot::kPlotAxes, axes->ratio)};
+            drawing.endGroup(std::make_shared<AxesRecord>(axes->ratio));
             continue;
         }
         const auto &tracing = std::get<lesson::Tracing>(entry);
         // A tracing lies on the axes drawn before it; one traced at another
         // ratio takes the scale of its own.
         if (tracing.ratio != inForce.ratio)
-            inForce = {tracing.ratio, setScale(made, plot::kPlotAxes, tracing.ratio)};
+            inForce = {tracing.ratio, setScale(drawing, plot::kPlotAxes, tracing.ratio)};
         // Its record and its dots from one pass.
-        made.beginGroup();
+        drawing.beginGroup();
         plot::TracingRecord record =
             plot::recordTracing(plot::kP1, inForce.crossing.CX, inForce.crossing.CY, tracing.constants,
                                 tracing.counter, tracing.increments[0], tracing.increments[1], dots);
-        made.endGroup(std::make_shared<TracingGroupRecord>(tracing.ratio, std::move(record)));
-        hidden.push_back(tracing.hidden);
+        drawing.endGroup(std::make_shared<TracingGroupRecord>(tracing.ratio, std::move(record)));
+        if (tracing.hidden)
+            hidden.push_back(index);
     }
-
-    // Every entry made one group, described by its record.
-    std::vector<toolkit::DrawingModel::Entry> entries = made.replaceAll({});
-    for (std::size_t i = 0; i < entries.size() && i < hidden.size(); ++i)
-        entries[i].hidden = hidden[i];
-    drawing.replaceAll(std::move(entries));
-    drawing.setPenWidth(made.penWidth());
-    drawing.setUserWidth(made.userWidth());
-    drawing.setUserHeight(made.userHeight());
+    for (const std::size_t index : hidden)
+        drawing.setHidden(index, true);
     return inForce;
 }
 

@@ -29,8 +29,8 @@ struct InForce {
     Crossing crossing;
 };
 
-// Puts a lesson's drawing in place of all that the drawing holds, in one
-// step: the axes as the plot window's activation draws them, each tracing dot
+// Puts a lesson's drawing in place of all that the drawing holds, with no
+// event between, so in one step for whoever watches it: the axes as the plot window's activation draws them, each tracing dot
 // for dot from its record, and no word from any of them. The drawing is left
 // at the scale in force.
 InForce showLesson(toolkit::Drawing &drawing, const lesson::Lesson &opened);

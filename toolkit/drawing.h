@@ -57,6 +57,8 @@ public:
     float userHeight() const { return m_size.height; }
 
     static constexpr int kMaxPen = 255;
+    // A new drawing's pen.
+    static constexpr int kFirstPen = 1;
     // Inline: the curves set it before each of their dots.
     void setPenWidth(int pixels) { m_pen = std::clamp(pixels, 1, kMaxPen); }
     int penWidth() const { return m_pen; }
@@ -179,7 +181,7 @@ private:
     DirtyRegion m_dirty;
     UserSize m_size;
     bool m_sizePlaceable = false;
-    int m_pen = 1;
+    int m_pen = kFirstPen;
     QRgb m_background = 0xFFFFFFFF;
     QRgb m_foreground = 0xFF000000;
     QSize m_logical;
