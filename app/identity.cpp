@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <utility>
+
 namespace app {
 
 namespace {
@@ -56,9 +58,9 @@ QIcon programIcon()
         // load every image plugin (JPEG, GIF, icons…) to ask each first.
         QImageReader reader(QStringLiteral(":/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(desktopId()), "png");
         reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
+        QImage image = reader.read();
         if (!image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
+            icon.addPixmap(QPixmap::fromImage(std::move(image)));
     }
     return icon;
 }
