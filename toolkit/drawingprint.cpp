@@ -4,7 +4,6 @@
 #include "toolkit/printing.h"
 #include "toolkit/savedialog.h"
 
-
 namespace toolkit {
 
 Printed printDrawing(const Drawing &drawing, const PictureText &text, double pixelAspect, const QString &caption)
